@@ -1,0 +1,157 @@
+#include "core/Log.h"
+#include "crypto/OpenSsl.h"
+#include "proxy/BuildSettings.h"
+#include "proxy/ConfigHandles.h"
+#include "proxy/LogManager.h"
+#include "proxy/ProtectedCaid.h"
+#include "proxy/Relay.h"
+#include "proxy/StartUp.h"
+#include "vexoProxy.h"
+
+namespace {
+
+// How one export words its failures. No exception gets past it.
+struct Frame {
+  const char* logName = nullptr;
+  const char* prefix = "";
+  const char* unknownFailure = "Unknown exception occurred. Status: 2";
+  std::int32_t failure = STATUS_ERROR;
+
+  void LogFailure(const auto&... text) const noexcept {
+    ((LogError(logName) << prefix) << ... << text);
+  }
+
+  std::int32_t Refuse(const char* reason, std::int32_t status) const noexcept {
+    LogFailure(reason, ". Status: ", status);
+    return status;
+  }
+
+  bool StartUp() const noexcept {
+    if (vexoUtils::InitializeModuleInfoSingleton()) return true;
+    Refuse("InitializeModuleInfoSingleton returned error", failure);
+    return false;
+  }
+
+  template <class Work>
+  std::invoke_result_t<Work> Guard(Work work) const noexcept {
+    try {
+      return work();
+    } catch (const Exception& exception) {
+      LogFailure("Exception occurred: ", exception.what(), ". Status: ", failure);
+    } catch (...) {
+      LogFailure(unknownFailure);
+    }
+    return static_cast<std::invoke_result_t<Work>>(failure);
+  }
+
+  template <class Work>
+  std::invoke_result_t<Work> Run(Work work) const noexcept {
+    return StartUp() ? Guard(work) : static_cast<std::invoke_result_t<Work>>(failure);
+  }
+
+  vexoStatus RefuseNull(const char* reason) const noexcept {
+    return static_cast<vexoStatus>(Refuse(reason, STATUS_INVALID_PARAM));
+  }
+};
+
+// Logging starts at load, so that the banner is the first line. A failure must not take the host
+// down; the first export tries again.
+[[maybe_unused]] const bool kLogStarted = []() noexcept {
+  try {
+    LogManager::Instance();
+    return true;
+  } catch (...) {
+    return false;
+  }
+}();
+
+}  // namespace
+
+vexoVersion vexoGetProxyVersion() {
+  constexpr Frame kFrame{.prefix = "vexoGetProxyVersion: "};
+  constexpr std::uint16_t kRecordFormat = 3;
+
+  kFrame.StartUp();
+  kFrame.Guard([] {
+    InitializeLogging(nullptr, /*reload=*/true);
+    LogInfo("vexoGetProxyVersion") << "Starting";
+    return vexoStatus{STATUS_OK};
+  });
+
+  vexoVersion version{kRecordFormat, {}};
+  static_assert(kVersionText.size() < sizeof version.text);
+  kVersionText.copy(version.text, kVersionText.size());
+  return version;
+}
+
+vexoStatus vexoConfigPrepare(vexoConfig** config, const char* key, const char* value) {
+  constexpr Frame kFrame{.prefix = "vexoConfigPrepare: "};
+
+  if (!key) return kFrame.RefuseNull("key is NULL");
+  if (!value) return kFrame.RefuseNull("value is NULL");
+  // The worker sets logging up, since this very key may name the log file.
+  return kFrame.Run([&] { return vexoConfigPrepareInternal(config, key, value); });
+}
+
+vexoStatus vexoConfigDestroy(vexoConfig* config) {
+  constexpr Frame kFrame{.prefix = "vexoConfigDestroy: "};
+
+  if (!config) return kFrame.RefuseNull("config is NULL");
+  return kFrame.Run([&] {
+    InitializeLogging(nullptr, /*reload=*/true);
+    LogInfo() << "vexoConfigDestroy: called with config=" << config;
+    return vexoConfigDestroyInternal(config);
+  });
+}
+
+vexoStatus vexoMessage(vexoPlatform platform, ProtectedCaid* caid, vexoMessageBuffer* message,
+                       const vexoPayload* payload, vexoConfig* config) {
+  constexpr Frame kFrame{.prefix = "vexoMessage: ",
+                         .unknownFailure = "Unknown exception occurred. Status: STATUS_ERROR."};
+
+  return kFrame.Run([&]() -> vexoStatus {
+    InitializeLogging(config, /*reload=*/true);
+    LogInfo() << "vexoMessage: called with platform=" << platform;
+    const OpenSslThreadScope openSslThreadScope;
+    if (!vexoUtils::InitializeCryptoLayerSingleton()) return STATUS_ERROR;
+    return vexoMessageInternal(platform, caid, message, payload, config);
+  });
+}
+
+vexoStatus vexoCaidProtect(const vexoCaid* caid, ProtectedCaid** protectedCaid) {
+  constexpr Frame kFrame{.logName = "vexoCaidProtect",
+                         .unknownFailure = "An unknown exception occurred while protecting caid"};
+
+  return kFrame.Run([&] {
+    InitializeLogging(nullptr, /*reload=*/true);
+    LogInfo() << "vexoCaidProtect: called";
+    return vexoCaidProtectInternal(caid, protectedCaid);
+  });
+}
+
+vexoStatus vexoCaidDestroy(ProtectedCaid* protectedCaid) {
+  constexpr Frame kFrame{.logName = "vexoCaidDestroy",
+                         .unknownFailure = "An unknown exception occurred while destroying caid"};
+
+  if (!protectedCaid) return kFrame.RefuseNull("vexoCaidDestroy:  protectedCaid is NULL");
+  return kFrame.Run([&] {
+    InitializeLogging(nullptr, /*reload=*/true);
+    LogInfo() << "vexoCaidDestroy: called";
+    return vexoCaidDestroyInternal(protectedCaid);
+  });
+}
+
+int32_t vexoGetAttribute(ProtectedCaid* protectedCaid, vexoAttribute attribute) {
+  constexpr Frame kFrame{
+      .logName = "vexoGetAttribute",
+      .unknownFailure = "An unknown exception occurred while getting attribute. Status: -3",
+      .failure = ATTRIBUTE_ERROR};
+
+  if (!protectedCaid) return kFrame.Refuse("ProtectedCaid is NULL", ATTRIBUTE_INVALID_PARAM);
+  return kFrame.Run([&] {
+    InitializeLogging(nullptr, /*reload=*/true);
+    LogInfo("vexoGetAttribute") << "Calling vexoGetAttributeInternal. Attribute: "
+                                << static_cast<std::int32_t>(attribute);
+    return vexoGetAttributeInternal(protectedCaid, attribute);
+  });
+}

@@ -1,0 +1,67 @@
+#include "proxy/StartUp.h"
+
+#include <memory>
+
+#include "core/Log.h"
+#include "core/Mutex.h"
+#include "core/Singleton.h"
+#include "crypto/SimpleCryptoLayer.h"
+#include "support/ModuleInfo.h"
+#include "vexoProxy.h"
+
+namespace vexoUtils {
+namespace {
+
+template <class Interface, class Implementation>
+void InstallOnce() {
+  struct Installation {
+    Implementation instance;
+    Singleton<Interface> holder{&instance};
+  };
+  if (Singleton<Interface>::hasInstance()) return;
+  // The holder keeps pointing into it for as long as the library is loaded.
+  [[maybe_unused]] const Installation* kept = std::make_unique<Installation>().release();
+}
+
+}  // namespace
+
+bool InitializeModuleInfoSingleton() noexcept {
+  constexpr const char* kName = "vexoUtils::InitializeModuleInfoSingleton";
+  try {
+    static brel::Mutex ModuleInfoMutex;
+    LogDebug(kName) << "Checking if another function is in progress.";
+    const ScopedLock lock(ModuleInfoMutex);
+    LogDebug(kName) << "Lock acquired. Executing function.";
+    InstallOnce<brel::IModuleInfo, brel::ModuleInfo>();
+    return Singleton<brel::IModuleInfo>::getInstance()->InitializeModuleInfo();
+  } catch (const Exception& exception) {
+    LogError() << "InitializeModuleInfoSingleton: Exception occurred when initializing ModuleInfo "
+                  "singleton what="
+               << exception.what() << ". Status: STATUS_ERROR.";
+  } catch (...) {
+    LogError() << "InitializeModuleInfoSingleton: Unknown exception occurred when initializing "
+                  "ModuleInfo singleton.";
+  }
+  return false;
+}
+
+bool InitializeCryptoLayerSingleton() noexcept {
+  constexpr vexoStatus kFailure = STATUS_ERROR;
+  try {
+    static brel::Mutex CryptoLayerInitMutex;
+    const ScopedLock lock(CryptoLayerInitMutex);
+    InstallOnce<Vorda::common::ICryptoLayer, Vorda::common::SimpleCryptoLayer>();
+    return true;
+  } catch (const Exception& exception) {
+    LogError() << "vexoMessage: Exception occurred when initializing CryptoLayer singleton what="
+               << exception.what() << ". Status: " << kFailure;
+  } catch (...) {
+    LogError()
+        << "vexoMessage: Unknown exception occurred when initializing CryptoLayer singleton. "
+           "Status: "
+        << kFailure;
+  }
+  return false;
+}
+
+}  // namespace vexoUtils
