@@ -20,7 +20,7 @@ else()
 endif()
 
 if(VEXO_SANITIZERS)
-  add_compile_options(-fsanitize=${VEXO_SANITIZERS} -fno-sanitize-recover=all
+  add_compile_options(-O1 -fsanitize=${VEXO_SANITIZERS} -fno-sanitize-recover=all
                       -fno-omit-frame-pointer)
   add_compile_definitions(_GLIBCXX_ASSERTIONS)
   add_link_options(-fsanitize=${VEXO_SANITIZERS})

@@ -32,22 +32,23 @@ LogItem& LogItem::operator<<(const char* utf8) noexcept {
   return *this << std::string_view(utf8 ? utf8 : "NULL");
 }
 
-LogItem& LogItem::operator<<(std::string_view utf8) noexcept {
+LogItem& LogItem::Extend(auto append) noexcept {
+  constexpr std::size_t kUsualLength = 160;
   try {
-    text_ += Utf8ToWide(utf8);
+    if (text_.empty()) text_.reserve(kUsualLength);
+    append();
   } catch (...) {
     dropped_ = true;
   }
   return *this;
 }
 
+LogItem& LogItem::operator<<(std::string_view utf8) noexcept {
+  return Extend([&] { AppendUtf8(text_, utf8); });
+}
+
 LogItem& LogItem::operator<<(std::wstring_view text) noexcept {
-  try {
-    text_ += text;
-  } catch (...) {
-    dropped_ = true;
-  }
-  return *this;
+  return Extend([&] { text_ += text; });
 }
 
 LogItem& LogItem::operator<<(Radix radix) noexcept {

@@ -61,6 +61,7 @@ class LogItem {
   }
 
  private:
+  LogItem& Extend(auto append) noexcept;
   LogItem& AppendNumber(std::uint64_t number, Radix radix) noexcept;
 
   std::wstring text_;

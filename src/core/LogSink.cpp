@@ -8,14 +8,20 @@
 
 namespace {
 
-std::string FormatHeader() {
+std::wstring FormatLine(const std::string& sinkName, const std::wstring& text) {
   SYSTEMTIME now{};
   GetLocalTime(&now);
-  std::array<char, 256> header{};
+  std::array<char, 64> header{};
   std::snprintf(header.data(), header.size(), "%4u-%02u-%02u %02u:%02u:%02u:%03u %08x ", now.wYear,
                 now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond, now.wMilliseconds,
                 static_cast<unsigned>(GetCurrentThreadId()));
-  return header.data();
+
+  std::wstring line;
+  line.reserve(header.size() + text.size());
+  AppendUtf8(line, header.data());
+  AppendUtf8(line, sinkName);
+  line += text;
+  return line;
 }
 
 }  // namespace
@@ -28,7 +34,7 @@ LogSink& LogSink::Instance() {
 void LogSink::Log(const std::wstring& text, LogLevel level) { Log(text, level, kDefaultChannel); }
 
 void LogSink::Log(const std::wstring& text, LogLevel level, std::int32_t channel) {
-  const std::wstring line = Utf8ToWide(FormatHeader() + name_) + text;
+  const std::wstring line = FormatLine(name_, text);
   const ScopedLock lock(mutex_);
   for (const LogSinkEntry& entry : outlets_) {
     if (entry.channel == channel) entry.outlet->Log(entry.outlet->UsePrefix() ? line : text, level);

@@ -19,12 +19,11 @@ class ResourceExceptionStream : public B {
                  (origin.empty() ? "" : " from " + origin)),
         origin_(std::move(origin)) {}
 
-  const char* what() const noexcept override { return message_.c_str(); }
-
-  // These are new at the first level and override at the second, so none can say `override`.
+  // Most of these are new at the first level and override at the second, so none says `override`.
   // NOLINTBEGIN(modernize-use-override)
+  virtual const char* what() const noexcept { return message_.c_str(); }
   virtual std::uint32_t GetType() const { return type_; }
-  virtual std::string JoinParams(std::string separator) const {
+  virtual std::string JoinParams(const std::string& separator) const {
     std::string joined;
     for (const std::string& parameter : parameters_) {
       if (&parameter != &parameters_.front()) joined += separator;

@@ -16,8 +16,6 @@ class Singleton {
   Singleton(const Singleton&) = delete;
   Singleton& operator=(const Singleton&) = delete;
 
-  static bool hasInstance() { return instance_ != nullptr; }
-
   static T* getInstance() {
     if (!instance_) throw Exception("Singleton::getInstance()") << "NULL instance";
     return instance_;

@@ -9,12 +9,18 @@
 
 namespace {
 
-std::wstring Widen(UINT codePage, std::string_view text) {
-  if (text.empty()) return {};
-  std::wstring wide(text.size(), L'\0');
+void AppendWidened(std::wstring& out, UINT codePage, std::string_view text) {
+  if (text.empty()) return;
+  const std::size_t start = out.size();
+  out.resize(start + text.size());
   const auto size = static_cast<int>(text.size());
-  const int length = MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), size);
-  wide.resize(static_cast<std::size_t>(length));
+  const int length = MultiByteToWideChar(codePage, 0, text.data(), size, &out[start], size);
+  out.resize(start + static_cast<std::size_t>(length));
+}
+
+std::wstring Widen(UINT codePage, std::string_view text) {
+  std::wstring wide;
+  AppendWidened(wide, codePage, text);
   return wide;
 }
 
@@ -23,6 +29,8 @@ char ToAsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 
 }  // namespace
 
 std::wstring Utf8ToWide(std::string_view text) { return Widen(CP_UTF8, text); }
+
+void AppendUtf8(std::wstring& out, std::string_view text) { AppendWidened(out, CP_UTF8, text); }
 
 std::wstring AnsiToWide(std::string_view text) { return Widen(CP_ACP, text); }
 
@@ -38,10 +46,11 @@ std::string WideToUtf8(std::wstring_view text) {
 }
 
 std::string WStringToString(std::wstring_view text) {
-  std::string narrow(text.size(), '\0');
+  // The spare NUL ends a text that narrows whole, and leaves a log line room for its line feed.
+  std::string narrow(text.size() + 1, '\0');
   std::use_facet<std::ctype<wchar_t>>(std::locale())
       .narrow(text.data(), text.data() + text.size(), '\0', narrow.data());
-  narrow.resize(std::min(narrow.find('\0'), narrow.size()));
+  narrow.resize(narrow.find('\0'));
   return narrow;
 }
 

@@ -9,6 +9,8 @@
 std::wstring Utf8ToWide(std::string_view text);
 std::string WideToUtf8(std::wstring_view text);
 
+void AppendUtf8(std::wstring& out, std::string_view text);
+
 // From the system's ANSI code page.
 std::wstring AnsiToWide(std::string_view text);
 

@@ -21,7 +21,7 @@ consteval std::array<std::uint8_t, 128> initBase64DecodeTable() {
   std::array<std::uint8_t, 128> table{};
   table.fill(kNotInAlphabet);
   for (std::size_t value = 0; value < kAlphabet.size(); ++value) {
-    table[static_cast<std::size_t>(kAlphabet[value])] = static_cast<std::uint8_t>(value);
+    table[static_cast<unsigned char>(kAlphabet[value])] = static_cast<std::uint8_t>(value);
   }
   table[kPadding] = 0;
   return table;

@@ -1,6 +1,5 @@
 #include "permitclient/WsClientImpl.h"
 
-#include <bit>
 #include <memory>
 #include <utility>
 
@@ -105,8 +104,7 @@ int WsClientImpl::healthCheck() const {
   ovsoap::_ns1__HealthCheckResponse response;
   const auto attempt = [&](Proxy& proxy) { return proxy.HealthCheck(&message, &response); };
   if (!Call(kOperation, attempt).answered) return 1;
-  // The server may send a number that is no enumerator.
-  const auto result = std::bit_cast<std::int32_t>(response.HealthCheckResult);
+  const int result = response.HealthCheckResult;
   if (result == ovsoap::ns1__HealthCheckResult__0) return 0;
   LogFatal(this) << "Permit Server health check failed. Returned error: " << result;
   return 1;
@@ -154,7 +152,10 @@ void WsClientImpl::Configure(Proxy& proxy, const Operation& operation) const {
   proxy.soap_endpoint = endpoint_.c_str();
   if (!settings_.proxyHost.empty()) proxy.proxy_host = settings_.proxyHost.c_str();
   proxy.proxy_port = static_cast<int>(settings_.proxyPort);
+  // The runtime would leak its copy of the old table if it could not copy the new one.
+  soap_free_temp(&proxy);
   soap_set_namespaces(&proxy, ovsoap_namespaces);
+  proxy.fheader = ovsoap::DeclareEnvelopePrefix;
 
   if (!endpoint_.starts_with("http://")) SetUpTls(proxy, settings_.caFile);
 }

@@ -18,9 +18,9 @@ void InstallOnce() {
     Implementation instance;
     Singleton<Interface> holder{&instance};
   };
-  if (Singleton<Interface>::hasInstance()) return;
-  // The holder keeps pointing into it for as long as the library is loaded.
-  [[maybe_unused]] const Installation* kept = std::make_unique<Installation>().release();
+  // A plain pointer, since it is never freed. The caller's mutex guards it.
+  static const Installation* installation = nullptr;
+  if (!installation) installation = std::make_unique<Installation>().release();
 }
 
 }  // namespace

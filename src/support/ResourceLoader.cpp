@@ -37,7 +37,10 @@ LanguageTagMap GetLanguageTable() { return InitLanguageTable(); }
 
 Language GetUserLanguage() {
   constexpr unsigned kPrimaryMask = 0x3FF;
-  constexpr unsigned kGerman = 0x07, kSpanish = 0x0A, kPolish = 0x15, kPortuguese = 0x16;
+  constexpr unsigned kGerman = 0x07;
+  constexpr unsigned kSpanish = 0x0A;
+  constexpr unsigned kPolish = 0x15;
+  constexpr unsigned kPortuguese = 0x16;
   constexpr unsigned kMexican = 0x800;
 
   const unsigned id = GetUserDefaultLangID();

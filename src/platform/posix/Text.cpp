@@ -40,35 +40,36 @@ void AppendCodePoint(std::string& text, char32_t code) {
   }
 }
 
-template <class Char>
-int Deliver(const std::basic_string<Char>& text, Char* out, int room) {
-  const auto length = static_cast<int>(text.size());
-  if (length > room) return posix::Fail(ERROR_INSUFFICIENT_BUFFER);
-  std::ranges::copy(text, out);
-  return length;
-}
-
 }  // namespace
 
 std::wstring posix::Widen(std::string_view utf8) {
-  std::wstring text;
-  text.reserve(utf8.size());
-  while (!utf8.empty()) text += static_cast<wchar_t>(TakeCodePoint(utf8));
+  std::wstring text(utf8.size(), L'\0');
+  const auto size = static_cast<int>(utf8.size());
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, text.data(), size);
+  text.resize(static_cast<std::size_t>(length));
   return text;
 }
 
 std::string posix::Narrow(std::wstring_view text) {
   std::string utf8;
+  utf8.reserve(text.size());
   for (const wchar_t code : text) AppendCodePoint(utf8, static_cast<char32_t>(code));
   return utf8;
 }
 
 int MultiByteToWideChar(UINT /*codePage*/, DWORD /*flags*/, const char* text, int length,
                         wchar_t* out, int room) {
-  return Deliver(posix::Widen({text, static_cast<std::size_t>(length)}), out, room);
+  int written = 0;
+  for (std::string_view rest(text, static_cast<std::size_t>(length)); !rest.empty(); ++written) {
+    if (written == room) return posix::Fail(ERROR_INSUFFICIENT_BUFFER);
+    out[written] = static_cast<wchar_t>(TakeCodePoint(rest));
+  }
+  return written;
 }
 
 int WideCharToMultiByte(UINT /*codePage*/, DWORD /*flags*/, const wchar_t* text, int length,
                         char* out, int room, const char* /*defaultChar*/, BOOL* /*usedDefault*/) {
-  return Deliver(posix::Narrow({text, static_cast<std::size_t>(length)}), out, room);
+  const std::string utf8 = posix::Narrow({text, static_cast<std::size_t>(length)});
+  if (std::ssize(utf8) > room) return posix::Fail(ERROR_INSUFFICIENT_BUFFER);
+  return static_cast<int>(utf8.copy(out, utf8.size()));
 }
