@@ -45,6 +45,7 @@ install_for_preset() {
   case $1 in
     windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64 make perl) ;;
     asan | tsan) packages+=(clang libclang-rt-14-dev llvm-14) ;;
+    lint) packages+=(clang clang-format clang-tidy) ;;
   esac
   install_packages "${packages[@]}"
 }
@@ -58,4 +59,11 @@ build() {
   cd "$root"
   [[ -f build/$preset/build.ninja ]] || cmake --preset "$preset"
   cmake --build --preset "$preset" ${1:+--target "$@"}
+}
+
+# select_program BUILD_FOLDER NAME
+# Sets `program` to the command that runs one of that build's programs.
+select_program() {
+  program=("$1/$2")
+  [[ ! -f $1/$2.exe ]] || program=("$root/scripts/wine" "$1/$2.exe")
 }

@@ -1,0 +1,210 @@
+#include "harness/TempFolder.h"
+#include "permitclient/ClientFixture.h"
+
+namespace {
+
+using namespace standin;
+using Vorda::ov::OVLibException;
+
+const std::string kBusy = FaultResponse("Server", "Server busy");
+constexpr const char* kUntrusted =
+    "Could not connect to Permit Server. Please verify SSL settings.";
+
+class WsClient : public ClientFixture {
+ protected:
+  WsClient() {
+    // OpenSSL's default locations, which the first TLS call of a process reads.
+    SetEnvironment("SSL_CERT_FILE", KeyPath("default-file-ca.pem").string());
+    SetEnvironment("SSL_CERT_DIR", KeyPath("default-folder").string());
+    StartServer();
+  }
+
+  int CheckHealth() const { return Vorda::ov::WsClientImpl(settings).healthCheck(); }
+};
+
+TEST(GsoapTimeout, IsNegativeMicrosecondsWithADefaultAndACap) {
+  using brel::utils::msTimeoutToGsoapTimeout;
+  EXPECT_EQ(msTimeoutToGsoapTimeout(1, 0), -1'000);
+  EXPECT_EQ(msTimeoutToGsoapTimeout(0, 15'000), -15'000'000);
+  EXPECT_EQ(msTimeoutToGsoapTimeout(1'800'001, 1), -1'800'000'000);
+  EXPECT_THROW(msTimeoutToGsoapTimeout(-1, 1'800'001), AssertException);
+}
+
+TEST_F(WsClient, PostsALiteralPermitRequest) {
+  settings.caFile = "no such file, and none needed";
+  EXPECT_EQ(Request("a<b"), "answer");
+  EXPECT_THAT(
+      server->calls().at(0).text,
+      AllOf(StartsWith("POST / HTTP/1.1\r\n"),
+            HasSubstr("SOAPAction: \"" + kServiceUri + "PermitRequest\"\r\n"),
+            HasSubstr(R"(xmlns:SOAP-ENV="http://schemas.xmlsoap.org/soap/envelope/")"),
+            HasSubstr("xmlns:ns1=\"" + kServiceUri + "\""),
+            HasSubstr(
+                "<SOAP-ENV:Body><ns1:PermitRequest><ns1:type>2</ns1:type><ns1:request>a&lt;b"
+                "</ns1:request><ns1:version>0</ns1:version></ns1:PermitRequest></SOAP-ENV:Body>")));
+  EXPECT_THAT(pauses, IsEmpty());
+}
+
+TEST_F(WsClient, DoesNotRetryAnAnswerWithoutAResult) {
+  settings.attempts = 3;
+  for (const std::string children : {"", R"(<p:PermitRequestResult xsi:nil="true"/>)"}) {
+    server->RespondWith(
+        {SoapResponse("<p:PermitRequestResponse>" + children + "</p:PermitRequestResponse>")});
+    EXPECT_EQ(Request(), "");
+    EXPECT_THAT(log.Take(), HasSubstr("permit Request failed: WS call returned NULL"));
+  }
+  EXPECT_THAT(pauses, IsEmpty());
+}
+
+TEST_F(WsClient, OnlyTheLastTryDecides) {
+  settings.attempts = 3;
+  server->RespondWith({kBusy, kDrop, PermitResponse("at last")});
+  EXPECT_EQ(Request(), "at last");
+  EXPECT_THAT(pauses, ElementsAre(5000, 5000));
+
+  server->RespondWith({kDrop, kDrop, kBusy});
+  EXPECT_EQ(RequestFailure<brel::ServerException>(),
+            "Permit Server is busy. Please try again later.");
+  EXPECT_THAT(log.Take(), HasSubstr("WS call returned error 2: Refused:Server busy\n"
+                                    "Trying to call WS 0 more times\n"));
+  EXPECT_EQ(pauses.size(), 5U);
+
+  server->RespondWith({kBusy, kBusy, FaultResponse("Server", "")});
+  EXPECT_EQ(Request(), "");
+}
+
+TEST_F(WsClient, GivesAnEmptyTextForAnyOtherFailure) {
+  for (const std::string& response :
+       {FaultResponse("Client", "Server busy"), FaultResponse("Server", "Server broken"),
+        FaultResponse(
+            "Server",
+            "<p:ServiceFault><p:ErrorMessage>Server busy</p:ErrorMessage></p:ServiceFault>"),
+        SoapResponse("", 503), SoapResponse("<p:Unexpected/>")}) {
+    server->RespondWith({response});
+    EXPECT_EQ(Request(), "") << response;
+  }
+  EXPECT_EQ(pauses.size(), 5U);
+
+  settings.attempts = 0;
+  EXPECT_EQ(Request(), "");
+  EXPECT_EQ(CheckHealth(), 1);
+  EXPECT_EQ(server->calls().size(), 5U);
+}
+
+TEST_F(WsClient, RaisesForADroppedOrStalledConnection) {
+  settings.recvMs = 200;
+  for (const char* certificate : {"", "server"}) {
+    for (const std::string& response : {kDrop, kStall, PermitResponse("cut").substr(0, 350)}) {
+      StartServer({.certificate = certificate});
+      server->RespondWith({response});
+      EXPECT_EQ(RequestFailure<OVLibException>(),
+                "Error connecting Permit Server. Please check RPVK in configuration file.");
+    }
+  }
+}
+
+TEST_F(WsClient, RaisesWhenNobodyListens) {
+  settings.port = 1;
+  // On Windows the runtime does not see a refusal, and waits for its time-out.
+  settings.connectMs = 200;
+  settings.attempts = 2;
+  EXPECT_EQ(
+      RequestFailure<brel::NetworkException>(),
+      "Could not connect to Permit Server. Please verify that URL and port number are proper.");
+  EXPECT_THROW(CheckHealth(), brel::NetworkException);
+  EXPECT_EQ(pauses.size(), 4U);
+}
+
+TEST_F(WsClient, NeverTalksToTheHostsStandardStreams) {
+  settings.server = "http:///no-host";
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(Request(), OVLibException);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(WsClient, ChecksHealth) {
+  for (const auto& [result, expected] : {std::pair{"0", 0}, {"7", 1}, {"9", 1}, {"well", 1}}) {
+    server->RespondWith({SoapResponse(std::string("<p:HealthCheckResponse><p:HealthCheckResult>") +
+                                      result + "</p:HealthCheckResult></p:HealthCheckResponse>")});
+    EXPECT_EQ(CheckHealth(), expected) << result;
+  }
+  EXPECT_THAT(log.Take(), HasSubstr("] Permit Server health check failed. Returned error: 7\n"));
+  EXPECT_THAT(
+      server->calls().at(0).text,
+      AllOf(HasSubstr("SOAPAction: \"" + kServiceUri + "HealthCheck\""),
+            HasSubstr("<ns1:HealthCheck><ns1:healthCheckParameter>2</ns1:healthCheckParameter>")));
+  server->RespondWith({kBusy});
+  EXPECT_EQ(CheckHealth(), 1);
+}
+
+TEST_F(WsClient, SurvivesADeeplyNestedFault) {
+  std::string opening, closing;
+  for (int depth = 0; depth < 9000; ++depth) {
+    opening += "<s:Subcode>";
+    closing += "</s:Subcode>";
+  }
+  server->RespondWith({SoapResponse("<s:Fault><faultcode>s:Server</faultcode><s:Code>" + opening +
+                                        closing + "</s:Code><detail>Server busy</detail></s:Fault>",
+                                    500)});
+  EXPECT_EQ(Request(), "");
+  EXPECT_EQ(pauses.size(), 1U);
+}
+
+TEST_F(WsClient, StopsReadingAHugeAnswer) {
+  server->OnCall([](const Call&) { return PermitResponse(std::string(32 << 20, 'A')); });
+  EXPECT_THROW(Request(), OVLibException);
+  server->Stop();
+  EXPECT_EQ(server->responsesCutShort(), 1);
+}
+
+TEST_F(WsClient, SurvivesAPeerThatHangsUpWhileItWrites) {
+  for (const char* certificate : {"", "server"}) {
+    StartServer({.certificate = certificate, .hangsUpUnread = true});
+    EXPECT_THROW(Request(std::string(4 << 20, 'A')), OVLibException) << certificate;
+  }
+#ifndef _WIN32
+  struct sigaction action {};
+  sigset_t blocked;
+  sigaction(SIGPIPE, nullptr, &action);
+  pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
+  EXPECT_EQ(action.sa_handler, SIG_DFL);
+  EXPECT_FALSE(sigismember(&blocked, SIGPIPE));
+#endif
+}
+
+TEST_F(WsClient, TrustsTheCaFileAndTheDefaultLocations) {
+  for (const char* certificate : {"server", "default-file-issuer", "default-folder-issuer"}) {
+    StartServer({.certificate = certificate});
+    EXPECT_EQ(Request(), "answer") << certificate;
+  }
+  settings.server = "localhost/";
+  EXPECT_EQ(Request(), "answer");
+}
+
+TEST_F(WsClient, SendsNothingToAServerThatItCannotTrust) {
+  for (const char* certificate : {"other-issuer", "wrong-host", "look-alike", "expired"}) {
+    StartServer({.certificate = certificate});
+    EXPECT_EQ(RequestFailure<brel::NetworkException>(), kUntrusted) << certificate;
+    settings.server = "HTTPS://127.0.0.1";
+    EXPECT_EQ(RequestFailure<brel::NetworkException>(), kUntrusted) << certificate;
+    server->Stop();
+    EXPECT_THAT(server->calls(), IsEmpty()) << certificate;
+  }
+}
+
+TEST_F(WsClient, TakesTheCaFileAsItIsAtEachCall) {
+  const TempFolder folder;
+  settings.caFile = folder / "ca.pem";
+  StartServer({.certificate = "server"});
+  EXPECT_EQ(RequestFailure<brel::ClientSSLException>(), "soap_ssl_client_context failed");
+
+  WriteBytes(settings.caFile, KeyText("other-ca.pem") + KeyText("ca.pem"));
+  EXPECT_EQ(Request(), "answer");
+  WriteBytes(settings.caFile, "no certificate");
+  EXPECT_THROW(Request(), brel::ClientSSLException);
+  EXPECT_THAT(pauses, IsEmpty());
+  WriteBytes(settings.caFile, KeyText("other-ca.pem"));
+  EXPECT_EQ(RequestFailure<brel::NetworkException>(), kUntrusted);
+}
+
+}  // namespace
