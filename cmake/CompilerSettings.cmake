@@ -30,10 +30,11 @@ if(VEXO_CLANG_TIDY)
   find_program(VEXO_CLANG_TIDY_PROGRAM clang-tidy REQUIRED)
 endif()
 
+set(VEXO_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Werror)
+
 # Holds a target to the standard of our own code, which generated and third-party code is spared.
 function(vexo_own_code target)
-  target_compile_options(${target} PRIVATE
-    $<$<COMPILE_LANGUAGE:C,CXX>:-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Werror>)
+  target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:C,CXX>:${VEXO_WARNINGS}>")
   if(VEXO_CLANG_TIDY)
     set_target_properties(${target} PROPERTIES CXX_CLANG_TIDY "${VEXO_CLANG_TIDY_PROGRAM};--quiet")
   endif()

@@ -2,7 +2,8 @@
  *
  * These rules hold for every call.
  *
- * Failures   Nothing is thrown. A call that fails returns a status and says why in the log.
+ * File name  The DLL finds its folder by its name. Unless that is vexoProxy.dll, calls fail.
+ * Failures   Nothing is thrown. A call that fails returns a status, and the log says why.
  * Ownership  A handle is the caller's from the call that makes it to the call that destroys it.
  *            The library keeps no other pointer that it is given.
  * Threads    Calls run on the caller's thread, and any number may run at once. Relays may share
@@ -28,8 +29,9 @@ enum {
   STATUS_OK = 0,
   /* The configuration key is not a known one. */
   STATUS_UNKNOWN_PARAM = 1,
-  /* Any failure without a status of its own, such as a malformed vexoProxy.conf, an https server
-   * without a CA file, an unusable Rpvk or identifier, a malformed answer, or a server error. */
+  /* Any failure without a status of its own, such as a malformed vexoProxy.conf, an "https://"
+   * server without a CA file, an unusable Rpvk or identifier, a malformed answer, or a server
+   * error. */
   STATUS_ERROR = 2,
   /* A null pointer, a message longer than its buffer, or a handle that is not the library's. */
   STATUS_INVALID_PARAM = 3,
@@ -141,8 +143,8 @@ vexoStatus vexoMessage(vexoPlatform platform, ProtectedCaid* caid, vexoMessageBu
                        const vexoPayload* payload, vexoConfig* config);
 
 /* Stores a handle that keeps the identifier encrypted in memory; wipe your own copy afterwards.
- * A wrong type or size shows only in vexoMessage. The identifier's last eight hex digits are
- * written to the log. */
+ * A wrong type or size shows only in vexoMessage. The last eight hex digits of the first
+ * `size` bytes of data are written to the log. */
 vexoStatus vexoCaidProtect(const vexoCaid* caid, ProtectedCaid** protectedCaid);
 
 /* The handle is trusted: it must be a live one of this library. */

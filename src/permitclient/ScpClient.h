@@ -58,7 +58,7 @@ class ScScpClient final : public ScpClient {
 
   std::uint32_t CheckResponseHeader(const brel::Buffer& plain, std::uint32_t requestType,
                                     std::uint32_t* reportedSize) const;
-  bool ExtractAppPayload(const brel::Buffer& plain, brel::Buffer& appPayload) const;
+  std::uint32_t ExtractAppPayload(const brel::Buffer& plain, brel::Buffer& appPayload) const;
   std::uint32_t Reject(std::uint32_t result, const auto&... reason) const;
 };
 

@@ -31,7 +31,9 @@ std::uint32_t ScScpClient::DecodeResponse(std::uint32_t requestType, const std::
                   "VLR with FW payload (ID: ", static_cast<std::uint32_t>(payloadVlrId_),
                   ") not found");
   }
-  if (appPayload && !ExtractAppPayload(plain, *appPayload)) return kMalformed;
+  if (appPayload) {
+    if (const auto failure = ExtractAppPayload(plain, *appPayload)) return failure;
+  }
 
   const std::uint64_t leastSize = fwPayload.size() + sizeof(ScpResponseHeader);
   if (reportedSize < leastSize) {
@@ -92,20 +94,20 @@ std::uint32_t ScScpClient::CheckResponseHeader(const brel::Buffer& plain, std::u
   return kDecoded;
 }
 
-bool ScScpClient::ExtractAppPayload(const brel::Buffer& plain, brel::Buffer& appPayload) const {
+std::uint32_t ScScpClient::ExtractAppPayload(const brel::Buffer& plain,
+                                             brel::Buffer& appPayload) const {
   constexpr auto kId = static_cast<std::uint32_t>(ScpVlrId::AppPayload);
 
   const ScpVlr* vlr = nullptr;
-  if (!GetScpVlr(ScpVlrId::AppPayload, plain, &vlr)) return true;
+  if (!GetScpVlr(ScpVlrId::AppPayload, plain, &vlr)) return kDecoded;
   const std::uint32_t length = vlr->length;
   if (length < sizeof(ScpVlr)) {
-    Reject(kMalformed, "Incorrect size of application payload VLR: ", length);
-    return false;
+    return Reject(kMalformed, "Incorrect size of application payload VLR: ", length);
   }
   LogInfo(this) << "Application payload VLR with ID: " << kId
                 << " found. Payload size=" << length - sizeof(ScpVlr) << " bytes.";
   CopyVlrData(*vlr, appPayload);
-  return true;
+  return kDecoded;
 }
 
 }  // namespace Vorda::ov

@@ -11,8 +11,12 @@ namespace Vorda::ov {
 namespace {
 
 bool BearsName(X509* certificate, const char* host) {
-  return X509_check_ip_asc(certificate, host, 0) == 1 ||
-         X509_check_host(certificate, host, 0, X509_CHECK_FLAG_ALWAYS_CHECK_SUBJECT, nullptr) == 1;
+  constexpr int kNotAnAddress = -2;
+
+  const int byAddress = X509_check_ip_asc(certificate, host, 0);
+  const unsigned flags = X509_CHECK_FLAG_ALWAYS_CHECK_SUBJECT |
+                         (byAddress == kNotAnAddress ? 0 : X509_CHECK_FLAG_NO_WILDCARDS);
+  return byAddress == 1 || X509_check_host(certificate, host, 0, flags, nullptr) == 1;
 }
 
 // The runtime checks the host name too, but reads a "-" in the certificate as a wildcard: the owner

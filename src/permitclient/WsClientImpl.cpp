@@ -1,5 +1,6 @@
 #include "permitclient/WsClientImpl.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -8,7 +9,7 @@
 #include "permitclient/Tls.h"
 #include "platform/BrokenPipeGuard.h"
 #include "platform/Win32.h"
-#include "soap/permit/PermitService.h"
+#include "soap/permit/GuardedProxy.h"
 
 int brel::utils::msTimeoutToGsoapTimeout(int ms, int defaultMs) {
   constexpr const char* kName = "brel::utils::msTimeoutToGsoapTimeout";
@@ -34,11 +35,6 @@ namespace {
 
 constexpr int kDefaultTimeoutMs = 15'000;
 constexpr DWORD kRetryPauseMs = 5'000;
-
-// No valid answer comes near these. The runtime's own limits would let a server overflow the
-// host's stack or fill its memory.
-constexpr unsigned kMaxXmlDepth = 64;
-constexpr std::uint32_t kMaxAnswerBytes = 1U << 20;
 
 std::string makeStringOrEmpty(const char* const* text) { return text && *text ? *text : ""; }
 
@@ -102,8 +98,8 @@ int WsClientImpl::healthCheck() const {
   message.healthCheckParameter = &parameter;
 
   ovsoap::_ns1__HealthCheckResponse response;
-  const auto attempt = [&](Proxy& proxy) { return proxy.HealthCheck(&message, &response); };
-  if (!Call(kOperation, attempt).answered) return 1;
+  const auto exchange = [&](Proxy& proxy) { return proxy.HealthCheck(&message, &response); };
+  if (!Call(kOperation, exchange).answered) return 1;
   const int result = response.HealthCheckResult;
   if (result == ovsoap::ns1__HealthCheckResult__0) return 0;
   LogFatal(this) << "Permit Server health check failed. Returned error: " << result;
@@ -111,19 +107,15 @@ int WsClientImpl::healthCheck() const {
 }
 
 WsClientImpl::Outcome WsClientImpl::Call(const Operation& operation,
-                                         const std::function<int(Proxy&)>& attempt) const {
+                                         const Exchange& exchange) const {
   const BrokenPipeGuard brokenPipeGuard;
   InitializeTlsLibrary();
-  // Too large for a host's stack.
-  const auto proxy = std::make_unique<Proxy>();
-  Configure(*proxy, operation);
+  const Timeouts timeouts = ConvertTimeouts(operation);
 
   Outcome outcome;
   for (int left = settings_.attempts; left > 0; --left) {
-    const int error = attempt(*proxy);
-    if (error == SOAP_OK) return {.answered = true, .faultDetail = {}};
-    outcome = DescribeFailure(*proxy, operation, error);
-    proxy->destroy();
+    outcome = Try(operation, timeouts, exchange);
+    if (outcome.answered) return outcome;
     LogItem(LogLevel::Debug) << "Trying to call WS " << left - 1 << " more times";
     Sleep(kRetryPauseMs);
   }
@@ -133,43 +125,58 @@ WsClientImpl::Outcome WsClientImpl::Call(const Operation& operation,
   return outcome;
 }
 
-void WsClientImpl::Configure(Proxy& proxy, const Operation& operation) const {
+WsClientImpl::Timeouts WsClientImpl::ConvertTimeouts(const Operation& operation) const {
   using brel::utils::msTimeoutToGsoapTimeout;
 
   LogItem(operation.timeoutsLevel, operation.logName)
       << "Setting ws proxy timeouts: connect=" << settings_.connectMs
       << "ms, send=" << settings_.sendMs << "ms, recv=" << settings_.recvMs << "ms.";
-  proxy.connect_timeout = msTimeoutToGsoapTimeout(settings_.connectMs, kDefaultTimeoutMs);
-  proxy.send_timeout = msTimeoutToGsoapTimeout(settings_.sendMs, kDefaultTimeoutMs);
-  proxy.recv_timeout = msTimeoutToGsoapTimeout(settings_.recvMs, kDefaultTimeoutMs);
-  proxy.accept_timeout = msTimeoutToGsoapTimeout(kDefaultTimeoutMs, 2 * kDefaultTimeoutMs);
+  return {.connect = msTimeoutToGsoapTimeout(settings_.connectMs, kDefaultTimeoutMs),
+          .send = msTimeoutToGsoapTimeout(settings_.sendMs, kDefaultTimeoutMs),
+          .recv = msTimeoutToGsoapTimeout(settings_.recvMs, kDefaultTimeoutMs),
+          .accept = msTimeoutToGsoapTimeout(kDefaultTimeoutMs, 2 * kDefaultTimeoutMs)};
+}
 
-  proxy.maxlevel = kMaxXmlDepth;
-  proxy.recv_maxlength = kMaxAnswerBytes;
-  // Given an endpoint without a host, the runtime would talk to the host's standard streams.
-  proxy.sendfd = proxy.recvfd = -1;
+void WsClientImpl::Configure(Proxy& proxy, const Timeouts& timeouts) const {
+  constexpr int kOneSecond = -1'000'000;
+
+  proxy.connect_timeout = timeouts.connect;
+  proxy.send_timeout = timeouts.send;
+  proxy.recv_timeout = timeouts.recv;
+  proxy.accept_timeout = timeouts.accept;
+  // Those hold for each wait, which a server could renew for ever with a byte at a time. This one
+  // holds for a whole message, and works only in seconds.
+  proxy.transfer_timeout = 1 + 2 * (std::min(timeouts.send, timeouts.recv) / kOneSecond);
 
   proxy.soap_endpoint = endpoint_.c_str();
   if (!settings_.proxyHost.empty()) proxy.proxy_host = settings_.proxyHost.c_str();
   proxy.proxy_port = static_cast<int>(settings_.proxyPort);
-  // The runtime would leak its copy of the old table if it could not copy the new one.
-  soap_free_temp(&proxy);
-  soap_set_namespaces(&proxy, ovsoap_namespaces);
-  proxy.fheader = ovsoap::DeclareEnvelopePrefix;
-
   if (!endpoint_.starts_with("http://")) SetUpTls(proxy, settings_.caFile);
 }
 
-WsClientImpl::Outcome WsClientImpl::DescribeFailure(Proxy& proxy, const Operation& operation,
-                                                    int error) const {
-  Outcome outcome{.error = error,
-                  .socketError = proxy.errnum,
-                  .faultDetail = makeStringOrEmpty(soap_faultdetail(&proxy))};
-  LogDebug(this) << "Error code: " << error;
+WsClientImpl::Outcome WsClientImpl::Try(const Operation& operation, const Timeouts& timeouts,
+                                        const Exchange& exchange) const {
+  // Too large for a host's stack.
+  const auto proxy = std::make_unique<Proxy>();
+  Configure(*proxy, timeouts);
+
+  Outcome outcome;
+  std::string faultString;
+  try {
+    outcome.error = exchange(*proxy);
+    outcome.answered = outcome.error == SOAP_OK;
+    if (outcome.answered) return outcome;
+    outcome.socketError = proxy->errnum;
+    outcome.faultDetail = makeStringOrEmpty(soap_faultdetail(proxy.get()));
+    faultString = makeStringOrEmpty(soap_faultstring(proxy.get()));
+  } catch (const SoapMemoryBudget::Exceeded&) {
+    outcome.error = SOAP_EOM;
+  }
+  LogDebug(this) << "Error code: " << outcome.error;
   LogDebug(this) << "Errno: " << outcome.socketError;
   LogDebug(this) << "WsClientImpl:: " << operation.title
-                 << " Request failed: WS call returned error " << error << ": "
-                 << makeStringOrEmpty(soap_faultstring(&proxy)) << ":" << outcome.faultDetail;
+                 << " Request failed: WS call returned error " << outcome.error << ": "
+                 << faultString << ":" << outcome.faultDetail;
   return outcome;
 }
 

@@ -8,7 +8,7 @@
 #include "permitclient/IWsClient.h"
 
 namespace ovsoap {
-class PsServiceSoapProxy;
+class GuardedProxy;
 }
 
 namespace brel::utils {
@@ -32,7 +32,7 @@ struct WsClientSettings {
   std::int32_t attempts = 0;
 };
 
-// Each call has its own SOAP context and connections, and pauses after every failed try. Only the
+// Each try has its own SOAP context and connection, and a pause follows every failed one. Only the
 // last try decides how a call fails.
 class WsClientImpl final : public IWsClient {
  public:
@@ -43,7 +43,9 @@ class WsClientImpl final : public IWsClient {
   int healthCheck() const override;
 
  private:
-  using Proxy = ovsoap::PsServiceSoapProxy;
+  using Proxy = ovsoap::GuardedProxy;
+  // Returns the runtime's result.
+  using Exchange = std::function<int(Proxy&)>;
 
   struct Operation {
     const char* logName;
@@ -51,7 +53,12 @@ class WsClientImpl final : public IWsClient {
     const char* title;
   };
 
-  // How the last try ended.
+  // In the runtime's form.
+  struct Timeouts {
+    int connect, send, recv, accept;
+  };
+
+  // How a try ended.
   struct Outcome {
     bool answered = false;
     int error = 0;
@@ -59,11 +66,11 @@ class WsClientImpl final : public IWsClient {
     std::string faultDetail;
   };
 
-  // Repeats `attempt`, which returns the runtime's result, until it succeeds. Raises when the last
-  // try failed in transport.
-  Outcome Call(const Operation& operation, const std::function<int(Proxy&)>& attempt) const;
-  void Configure(Proxy& proxy, const Operation& operation) const;
-  Outcome DescribeFailure(Proxy& proxy, const Operation& operation, int error) const;
+  // Repeats the exchange until it succeeds. Raises when the last try failed in transport.
+  Outcome Call(const Operation& operation, const Exchange& exchange) const;
+  Outcome Try(const Operation& operation, const Timeouts& timeouts, const Exchange& exchange) const;
+  Timeouts ConvertTimeouts(const Operation& operation) const;
+  void Configure(Proxy& proxy, const Timeouts& timeouts) const;
 
   WsClientSettings settings_;
   std::string endpoint_;

@@ -95,7 +95,7 @@ bool Config::GetString(const std::string& key, std::string& out,
   return (GetValue(key, out) || TakeDefault(out, def)) && IsAllowed(out, allowed);
 }
 
-void Config::FreeString(std::string* text) const { std::default_delete<std::string>()(text); }
+void Config::FreeString(std::string* text) const { std::unique_ptr<std::string>(text).reset(); }
 
 bool Config::GetValue(const std::string& key, std::string& out) const {
   if (const auto value = values_.find(key); value != values_.end()) {

@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "proxy/Config.h"
 #include "proxy/LogManager.h"
+#include "proxy/ProcessLocks.h"
 
 namespace {
 
@@ -15,16 +16,10 @@ constexpr const char* kDestroy = "vexoConfigDestroyInternal: ";
 // The handles are the callers', so those still listed at unload are left alone.
 std::set<vexoConfig*> vexoConfigList;
 
-// Taken before the log manager's mutex, never after it.
-brel::Mutex& ConfigListMutex() {
-  static brel::Mutex mutex;
-  return mutex;
-}
-
 void LogCall(const vexoConfig* config, const char* key, const char* value) {
   LogItem line = LogInfo();
-  line << kPrepare << "called with config=" << config << ", key=" << key;
-  if (!IsSecretConfigKey(key)) line << ", value=" << value;
+  line << kPrepare << "called with config=" << config << ", key=" << WithoutKeyText(key);
+  if (!IsSecretConfigKey(key)) line << ", value=" << WithoutKeyText(value);
 }
 
 vexoStatus RefuseHandle(const char* reason) {
@@ -66,7 +61,7 @@ vexoStatus vexoConfigPrepareInternal(vexoConfig** config, const char* key, const
   if (!config) return RefuseHandle("null config ptr");
   LogCall(*config, key, value);
 
-  const ScopedLock lock(ConfigListMutex());
+  const ScopedLock lock(ProcessLocks::Instance().ConfigListMutex);
   if (!*config) return CreateWithKey(config, key, value);
   if (!vexoConfigList.contains(*config)) return RefuseHandle("invalid vexoConfig object");
   return UpdateKey(**config, key, value);
@@ -75,12 +70,12 @@ vexoStatus vexoConfigPrepareInternal(vexoConfig** config, const char* key, const
 vexoStatus vexoConfigDestroyInternal(vexoConfig* config) {
   LogInfo() << kDestroy << "called with config=" << config;
 
-  const ScopedLock lock(ConfigListMutex());
+  const ScopedLock lock(ProcessLocks::Instance().ConfigListMutex);
   if (vexoConfigList.erase(config) == 0) {
     LogError() << kDestroy << "invalid vexoConfig object. Status: STATUS_ERROR.";
     return STATUS_ERROR;
   }
-  std::default_delete<vexoConfig>()(config);
+  std::unique_ptr<vexoConfig>(config).reset();
   LogInfo() << kDestroy << "vexoConfig object deleted successfully. Status: STATUS_OK.";
   return STATUS_OK;
 }

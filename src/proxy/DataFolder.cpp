@@ -27,7 +27,7 @@ std::wstring GetFolderPathOnSpecifiedLevel(const std::wstring& fileName, bool lo
   } catch (...) {
     LogDebug(kName) << "Getting file " << fileName << " could not be located in user profile "
                     << kLocalLow;
-    LogDebug(kName) << "Trying in Default\\" << kLocalLow;
+    LogDebug(kName) << R"(Trying in Default\\)" << kLocalLow;
   }
   return GetFolderPath(fileName, CSIDL_COMMON_APPDATA, L"");
 }

@@ -3,6 +3,7 @@
 #include "proxy/BuildSettings.h"
 #include "proxy/ConfigHandles.h"
 #include "proxy/LogManager.h"
+#include "proxy/ProcessLocks.h"
 #include "proxy/ProtectedCaid.h"
 #include "proxy/Relay.h"
 #include "proxy/StartUp.h"
@@ -11,17 +12,16 @@
 namespace {
 
 // How one export words its failures. No exception gets past it.
+template <class Result>
 struct Frame {
   const char* logName = nullptr;
   const char* prefix = "";
   const char* unknownFailure = "Unknown exception occurred. Status: 2";
-  std::int32_t failure = STATUS_ERROR;
+  Result failure = STATUS_ERROR;
 
-  void LogFailure(const auto&... text) const noexcept {
-    ((LogError(logName) << prefix) << ... << text);
-  }
+  Result Run(auto work) const noexcept { return StartUp() ? Guard(work) : failure; }
 
-  std::int32_t Refuse(const char* reason, std::int32_t status) const noexcept {
+  Result Refuse(const char* reason, Result status = STATUS_INVALID_PARAM) const noexcept {
     LogFailure(reason, ". Status: ", status);
     return status;
   }
@@ -32,8 +32,7 @@ struct Frame {
     return false;
   }
 
-  template <class Work>
-  std::invoke_result_t<Work> Guard(Work work) const noexcept {
+  Result Guard(auto work) const noexcept {
     try {
       return work();
     } catch (const Exception& exception) {
@@ -41,24 +40,20 @@ struct Frame {
     } catch (...) {
       LogFailure(unknownFailure);
     }
-    return static_cast<std::invoke_result_t<Work>>(failure);
+    return failure;
   }
 
-  template <class Work>
-  std::invoke_result_t<Work> Run(Work work) const noexcept {
-    return StartUp() ? Guard(work) : static_cast<std::invoke_result_t<Work>>(failure);
-  }
-
-  vexoStatus RefuseNull(const char* reason) const noexcept {
-    return static_cast<vexoStatus>(Refuse(reason, STATUS_INVALID_PARAM));
+  void LogFailure(const auto&... text) const noexcept {
+    ((LogError(logName) << prefix) << ... << text);
   }
 };
 
 // Logging starts at load, so that the banner is the first line. A failure must not take the host
 // down; the first export tries again.
-[[maybe_unused]] const bool kLogStarted = []() noexcept {
+[[maybe_unused]] const bool kLoaded = []() noexcept {
   try {
     LogManager::Instance();
+    ProcessLocks::Instance();
     return true;
   } catch (...) {
     return false;
@@ -68,14 +63,14 @@ struct Frame {
 }  // namespace
 
 vexoVersion vexoGetProxyVersion() {
-  constexpr Frame kFrame{.prefix = "vexoGetProxyVersion: "};
+  constexpr Frame<vexoStatus> kFrame{.prefix = "vexoGetProxyVersion: "};
   constexpr std::uint16_t kRecordFormat = 3;
 
   kFrame.StartUp();
   kFrame.Guard([] {
     InitializeLogging(nullptr, /*reload=*/true);
     LogInfo("vexoGetProxyVersion") << "Starting";
-    return vexoStatus{STATUS_OK};
+    return STATUS_OK;
   });
 
   vexoVersion version{kRecordFormat, {}};
@@ -85,18 +80,18 @@ vexoVersion vexoGetProxyVersion() {
 }
 
 vexoStatus vexoConfigPrepare(vexoConfig** config, const char* key, const char* value) {
-  constexpr Frame kFrame{.prefix = "vexoConfigPrepare: "};
+  constexpr Frame<vexoStatus> kFrame{.prefix = "vexoConfigPrepare: "};
 
-  if (!key) return kFrame.RefuseNull("key is NULL");
-  if (!value) return kFrame.RefuseNull("value is NULL");
+  if (!key) return kFrame.Refuse("key is NULL");
+  if (!value) return kFrame.Refuse("value is NULL");
   // The worker sets logging up, since this very key may name the log file.
   return kFrame.Run([&] { return vexoConfigPrepareInternal(config, key, value); });
 }
 
 vexoStatus vexoConfigDestroy(vexoConfig* config) {
-  constexpr Frame kFrame{.prefix = "vexoConfigDestroy: "};
+  constexpr Frame<vexoStatus> kFrame{.prefix = "vexoConfigDestroy: "};
 
-  if (!config) return kFrame.RefuseNull("config is NULL");
+  if (!config) return kFrame.Refuse("config is NULL");
   return kFrame.Run([&] {
     InitializeLogging(nullptr, /*reload=*/true);
     LogInfo() << "vexoConfigDestroy: called with config=" << config;
@@ -106,8 +101,9 @@ vexoStatus vexoConfigDestroy(vexoConfig* config) {
 
 vexoStatus vexoMessage(vexoPlatform platform, ProtectedCaid* caid, vexoMessageBuffer* message,
                        const vexoPayload* payload, vexoConfig* config) {
-  constexpr Frame kFrame{.prefix = "vexoMessage: ",
-                         .unknownFailure = "Unknown exception occurred. Status: STATUS_ERROR."};
+  constexpr Frame<vexoStatus> kFrame{
+      .prefix = "vexoMessage: ",
+      .unknownFailure = "Unknown exception occurred. Status: STATUS_ERROR."};
 
   return kFrame.Run([&]() -> vexoStatus {
     InitializeLogging(config, /*reload=*/true);
@@ -119,8 +115,9 @@ vexoStatus vexoMessage(vexoPlatform platform, ProtectedCaid* caid, vexoMessageBu
 }
 
 vexoStatus vexoCaidProtect(const vexoCaid* caid, ProtectedCaid** protectedCaid) {
-  constexpr Frame kFrame{.logName = "vexoCaidProtect",
-                         .unknownFailure = "An unknown exception occurred while protecting caid"};
+  constexpr Frame<vexoStatus> kFrame{
+      .logName = "vexoCaidProtect",
+      .unknownFailure = "An unknown exception occurred while protecting caid"};
 
   return kFrame.Run([&] {
     InitializeLogging(nullptr, /*reload=*/true);
@@ -130,10 +127,11 @@ vexoStatus vexoCaidProtect(const vexoCaid* caid, ProtectedCaid** protectedCaid) 
 }
 
 vexoStatus vexoCaidDestroy(ProtectedCaid* protectedCaid) {
-  constexpr Frame kFrame{.logName = "vexoCaidDestroy",
-                         .unknownFailure = "An unknown exception occurred while destroying caid"};
+  constexpr Frame<vexoStatus> kFrame{
+      .logName = "vexoCaidDestroy",
+      .unknownFailure = "An unknown exception occurred while destroying caid"};
 
-  if (!protectedCaid) return kFrame.RefuseNull("vexoCaidDestroy:  protectedCaid is NULL");
+  if (!protectedCaid) return kFrame.Refuse("vexoCaidDestroy:  protectedCaid is NULL");
   return kFrame.Run([&] {
     InitializeLogging(nullptr, /*reload=*/true);
     LogInfo() << "vexoCaidDestroy: called";
@@ -142,7 +140,7 @@ vexoStatus vexoCaidDestroy(ProtectedCaid* protectedCaid) {
 }
 
 int32_t vexoGetAttribute(ProtectedCaid* protectedCaid, vexoAttribute attribute) {
-  constexpr Frame kFrame{
+  constexpr Frame<std::int32_t> kFrame{
       .logName = "vexoGetAttribute",
       .unknownFailure = "An unknown exception occurred while getting attribute. Status: -3",
       .failure = ATTRIBUTE_ERROR};

@@ -53,7 +53,7 @@ vexoStatus vexoCaidProtectInternal(const vexoCaid* caid, ProtectedCaid** protect
 
 vexoStatus vexoCaidDestroyInternal(ProtectedCaid* protectedCaid) {
   LogInfo() << "vexoCaidDestroyInternal: called.";
-  std::default_delete<ProtectedCaid>()(protectedCaid);
+  std::unique_ptr<ProtectedCaid>(protectedCaid).reset();
   return STATUS_OK;
 }
 

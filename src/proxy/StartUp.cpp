@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "core/Log.h"
-#include "core/Mutex.h"
 #include "core/Singleton.h"
 #include "crypto/SimpleCryptoLayer.h"
+#include "proxy/ProcessLocks.h"
 #include "support/ModuleInfo.h"
 #include "vexoProxy.h"
 
@@ -28,9 +28,8 @@ void InstallOnce() {
 bool InitializeModuleInfoSingleton() noexcept {
   constexpr const char* kName = "vexoUtils::InitializeModuleInfoSingleton";
   try {
-    static brel::Mutex ModuleInfoMutex;
     LogDebug(kName) << "Checking if another function is in progress.";
-    const ScopedLock lock(ModuleInfoMutex);
+    const ScopedLock lock(ProcessLocks::Instance().ModuleInfoMutex);
     LogDebug(kName) << "Lock acquired. Executing function.";
     InstallOnce<brel::IModuleInfo, brel::ModuleInfo>();
     return Singleton<brel::IModuleInfo>::getInstance()->InitializeModuleInfo();
@@ -48,8 +47,7 @@ bool InitializeModuleInfoSingleton() noexcept {
 bool InitializeCryptoLayerSingleton() noexcept {
   constexpr vexoStatus kFailure = STATUS_ERROR;
   try {
-    static brel::Mutex CryptoLayerInitMutex;
-    const ScopedLock lock(CryptoLayerInitMutex);
+    const ScopedLock lock(ProcessLocks::Instance().CryptoLayerInitMutex);
     InstallOnce<Vorda::common::ICryptoLayer, Vorda::common::SimpleCryptoLayer>();
     return true;
   } catch (const Exception& exception) {

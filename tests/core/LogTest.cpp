@@ -1,6 +1,5 @@
 #include "core/Log.h"
 
-#include <atomic>
 #include <climits>
 #include <regex>
 #include <thread>
@@ -78,14 +77,17 @@ TEST(FileLogOutlet, OnAFullDiskRaisesToItsCallerButNotOutOfALogItem) {
 
 // The sanitizers are the judges of the races and of the freed outlet.
 TEST(LogSink, OutletsComeAndGoWhileOtherThreadsLog) {
-  std::atomic<bool> done = false;
-  std::thread logger([&] {
-    while (!done) LogInfo() << "line";
+  constexpr std::size_t kSomeLines = 500;
+  const std::jthread logger([](const std::stop_token& stop) {
+    while (!stop.stop_requested()) LogInfo() << "line";
+  });
+  const std::jthread tuner([](const std::stop_token& stop) {
+    while (!stop.stop_requested()) StreamLogOutlet::SetThreshold(0);
   });
   for (int round = 0; round < 20; ++round) {
     const auto outlet = std::make_unique<StreamLogOutlet>(/*usePrefix=*/false);
     LogSink::Instance().AddOutlet(*outlet);
-    while (outlet->GetText().empty()) StreamLogOutlet::SetThreshold(0);
+    while (outlet->GetText().size() < kSomeLines) continue;
     LogSink::Instance().RemoveOutlet(*outlet);
 
     const std::wstring text = outlet->GetText();
@@ -93,8 +95,6 @@ TEST(LogSink, OutletsComeAndGoWhileOtherThreadsLog) {
     EXPECT_EQ(outlet->GetText(), text);
     EXPECT_TRUE(text.ends_with(L"[INF] [N/A] line\n"));
   }
-  done = true;
-  logger.join();
 }
 
 }  // namespace

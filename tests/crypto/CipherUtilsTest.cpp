@@ -63,6 +63,7 @@ TEST(RsaKey, IsReadFromEveryAcceptedForm) {
     EXPECT_EQ(CipherUtils::getEncryptedRSASize(text, 244), 256U);
     EXPECT_EQ(CipherUtils::getEncryptedRSASize(text, 245), 512U);
     EXPECT_EQ(CipherUtils::getEncryptedRSASize(text, 0), 0U);
+    EXPECT_EQ(CipherUtils::getEncryptedRSASize(text, 0xFFFFFFFF), 0U);
   }
 }
 

@@ -45,6 +45,8 @@ TEST_F(Exports, RefuseNullPointers) {
 TEST_F(Exports, KnowTheirConfigurationHandles) {
   vexoConfig* config = nullptr;
   EXPECT_EQ(library.ConfigPrepare(&config, "RPVK", "SECRET"), STATUS_UNKNOWN_PARAM);
+  EXPECT_EQ(library.ConfigPrepare(&config, "Rpkv", "-----BEGIN X-----SECRET"),
+            STATUS_UNKNOWN_PARAM);
   EXPECT_EQ(config, nullptr);
   EXPECT_EQ(library.ConfigPrepare(&config, "Rpvk", "SECRET"), STATUS_OK);
   EXPECT_EQ(library.ConfigPrepare(&config, "Unknown", "shown"), STATUS_UNKNOWN_PARAM);

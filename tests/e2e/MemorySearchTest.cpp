@@ -5,8 +5,10 @@
 #endif
 
 #include <fstream>
+#include <latch>
 #include <random>
 #include <span>
+#include <thread>
 
 #include "e2e/HostFixture.h"
 
@@ -77,6 +79,31 @@ void ExpectNoTrace(const Bytes& masked, const char* what) {
   }
 }
 
+// Makes a call on a thread that then stands still, so that the search itself overwrites nothing
+// that the call has left on its stack or among its freed blocks.
+class Aftermath {
+ public:
+  explicit Aftermath(const std::function<void()>& call)
+      : thread_([this, call] {
+          CallFromDeepInTheStack(call);
+          called_.count_down();
+          searched_.wait();
+        }) {
+    called_.wait();
+  }
+  ~Aftermath() { searched_.count_down(); }
+
+ private:
+  [[gnu::noinline]] static void CallFromDeepInTheStack(const std::function<void()>& call) {
+    [[maybe_unused]] volatile char roomForWaiting[16384] = {};
+    call();
+    roomForWaiting[0] = 1;
+  }
+
+  std::latch called_{1}, searched_{1};
+  std::jthread thread_;
+};
+
 using HostMemory = HostFixture;
 
 TEST_F(HostMemory, HoldsNoSecretAfterARelay) {
@@ -85,24 +112,28 @@ TEST_F(HostMemory, HoldsNoSecretAfterARelay) {
   for (std::uint8_t& octet : identifier) octet = static_cast<std::uint8_t>(random());
 
   vexoConfig* config = Configure(SettingsFor(OutsideServerPort()));
-  vexoCaid record{2, 20, {}};
-  Unmask(identifier, record.data);
-  ASSERT_EQ(Copies(identifier), 1) << "the search does not see the caller's own record";
-  ProtectedCaid* caid = Protect(record);
-  Unmask(Bytes(20), record.data);
-  ExpectNoTrace(identifier, "the identifier, once protected");
+  ProtectedCaid* caid = nullptr;
+  {
+    vexoCaid record{2, 20, {}};
+    Unmask(identifier, record.data);
+    ASSERT_EQ(Copies(identifier), 1) << "the search does not see the caller's own record";
+    const Aftermath protecting([&] { caid = Protect(record); });
+    Unmask(Bytes(20), record.data);
+    ExpectNoTrace(identifier, "the identifier, once protected");
+  }
 
-  MessageBuffer refused(ClientMessage(0x999));
-  ASSERT_EQ(library.Message(PLATFORM_WLX, caid, refused.get(), nullptr, config),
-            STATUS_INVALID_MESSAGE);
-  ExpectNoTrace(identifier, "the identifier, after a failed relay");
-
-  for (int round = 0; round < 2; ++round) {
-    MessageBuffer message(ClientMessage(kPermitInstalled));
-    const Payload reveal("reveal the session key");
-    ASSERT_EQ(library.Message(PLATFORM_WLX, caid, message.get(), reveal.get(), config), STATUS_OK);
+  const Payload reveal("reveal the session key");
+  const std::pair<std::uint32_t, vexoStatus> relays[] = {{0x999, STATUS_INVALID_MESSAGE},
+                                                         {kPermitInstalled, STATUS_OK},
+                                                         {kPermitRequested, STATUS_OK}};
+  for (const auto& [command, expected] : relays) {
+    MessageBuffer message(ClientMessage(command));
+    vexoStatus status = STATUS_ERROR;
+    const Aftermath relaying(
+        [&] { status = library.Message(PLATFORM_WLX, caid, message.get(), reveal.get(), config); });
+    ASSERT_EQ(status, expected);
     ExpectNoTrace(identifier, "the identifier");
-    ExpectNoTrace(MaskedFromHex(message.content()), "the session key");
+    if (status == STATUS_OK) ExpectNoTrace(MaskedFromHex(message.content()), "the session key");
   }
 }
 

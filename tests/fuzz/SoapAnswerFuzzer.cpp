@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                         .port = server.port(),
                                         .proxyHost = {},
                                         .caFile = {},
-                                        .attempts = 1});
+                                        .attempts = size % 8 == 1 ? 2 : 1});
   try {
     if (size % 4 == 0) {
       client.healthCheck();

@@ -10,6 +10,12 @@ const std::string kBusy = FaultResponse("Server", "Server busy");
 constexpr const char* kUntrusted =
     "Could not connect to Permit Server. Please verify SSL settings.";
 
+std::string Repeated(const std::string& text, int times) {
+  std::string repeated;
+  while (times-- > 0) repeated += text;
+  return repeated;
+}
+
 class WsClient : public ClientFixture {
  protected:
   WsClient() {
@@ -17,6 +23,16 @@ class WsClient : public ClientFixture {
     SetEnvironment("SSL_CERT_FILE", KeyPath("default-file-ca.pem").string());
     SetEnvironment("SSL_CERT_DIR", KeyPath("default-folder").string());
     StartServer();
+  }
+
+  // Whether that ends in an exception depends on where the runtime's parser was cut off.
+  void ExpectAFailedTry() {
+    pauses.clear();
+    try {
+      EXPECT_EQ(Request(), "");
+    } catch (const OVLibException&) {
+    }
+    EXPECT_THAT(pauses, ElementsAre(5000));
   }
 
   int CheckHealth() const { return Vorda::ov::WsClientImpl(settings).healthCheck(); }
@@ -123,7 +139,7 @@ TEST_F(WsClient, NeverTalksToTheHostsStandardStreams) {
 }
 
 TEST_F(WsClient, ChecksHealth) {
-  for (const auto& [result, expected] : {std::pair{"0", 0}, {"7", 1}, {"9", 1}, {"well", 1}}) {
+  for (const auto& [result, expected] : {std::pair{"0", 0}, {"7", 1}, {"well", 1}}) {
     server->RespondWith({SoapResponse(std::string("<p:HealthCheckResponse><p:HealthCheckResult>") +
                                       result + "</p:HealthCheckResult></p:HealthCheckResponse>")});
     EXPECT_EQ(CheckHealth(), expected) << result;
@@ -133,28 +149,52 @@ TEST_F(WsClient, ChecksHealth) {
       server->calls().at(0).text,
       AllOf(HasSubstr("SOAPAction: \"" + kServiceUri + "HealthCheck\""),
             HasSubstr("<ns1:HealthCheck><ns1:healthCheckParameter>2</ns1:healthCheckParameter>")));
-  server->RespondWith({kBusy});
-  EXPECT_EQ(CheckHealth(), 1);
+  for (const std::string& response :
+       {kBusy, SoapResponse(""), SoapResponse("<p:HealthCheckResponse/>")}) {
+    server->RespondWith({response});
+    EXPECT_EQ(CheckHealth(), 1) << response;
+  }
 }
 
-TEST_F(WsClient, SurvivesADeeplyNestedFault) {
-  std::string opening, closing;
-  for (int depth = 0; depth < 9000; ++depth) {
-    opening += "<s:Subcode>";
-    closing += "</s:Subcode>";
+TEST_F(WsClient, TakesAHostileAnswerForAFailedTry) {
+  const auto fault = [](const std::string& content) {
+    return SoapResponse(
+        "<s:Fault xmlns:long=\"" + std::string(30'000, 'u') + "\">" + content + "</s:Fault>", 500);
+  };
+  const std::pair<std::string, const char*> cases[] = {
+      {fault("<s:Code>" + Repeated("<s:Subcode>", 4'000) + Repeated("</s:Subcode>", 4'000) +
+             "</s:Code>"),
+       "Error code: 500\n"},
+      {fault("<faultcode>" + Repeated("long:a ", 10'000) + "</faultcode>"), "Error code: 20\n"},
+      {"HTTP/1.1 503 No\r\nContent-Length: 900000000000000\r\n\r\n.", "Error code: 20\n"},
+      {fault(R"(<s:Detail href="#a"/><detail href="#a"/>)"), "Error code: 2\n"},
+      {"HTTP/1.1 503 No\r\nOrigin: leftover\r\nContent-Length: 0\r\n\r\n", "Error code: 503\n"}};
+  settings.attempts = 2;
+  for (const auto& [response, line] : cases) {
+    server->RespondWith({response, PermitResponse("answer")});
+    EXPECT_EQ(Request(), "answer") << line;
+    EXPECT_THAT(log.Take(), HasSubstr(line));
+    EXPECT_THAT(server->calls().back().text, Not(HasSubstr("Origin")));
   }
-  server->RespondWith({SoapResponse("<s:Fault><faultcode>s:Server</faultcode><s:Code>" + opening +
-                                        closing + "</s:Code><detail>Server busy</detail></s:Fault>",
-                                    500)});
-  EXPECT_EQ(Request(), "");
-  EXPECT_EQ(pauses.size(), 1U);
 }
 
 TEST_F(WsClient, StopsReadingAHugeAnswer) {
-  server->OnCall([](const Call&) { return PermitResponse(std::string(32 << 20, 'A')); });
-  EXPECT_THROW(Request(), OVLibException);
-  server->Stop();
-  EXPECT_EQ(server->responsesCutShort(), 1);
+  const std::string huge(32 << 20, 'Z');
+  for (const std::string& response :
+       {PermitResponse(huge),
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\n<" + huge}) {
+    StartServer();
+    server->RespondWith({response});
+    ExpectAFailedTry();
+    server->Stop();
+    EXPECT_EQ(server->responsesCutShort(), 1);
+  }
+}
+
+TEST_F(WsClient, GivesUpOnAServerThatAnswersAByteAtATime) {
+  settings.sendMs = settings.recvMs = 999;
+  StartServer({.pausePerByte = std::chrono::milliseconds(100)});
+  ExpectAFailedTry();
 }
 
 TEST_F(WsClient, SurvivesAPeerThatHangsUpWhileItWrites) {

@@ -1,6 +1,10 @@
 #include "proxy/Config.h"
 
+#include <latch>
+#include <thread>
+
 #include "harness/Installed.h"
+#include "harness/LogCapture.h"
 #include "harness/Matchers.h"
 #include "proxy/ConfigClient.h"
 
@@ -41,6 +45,22 @@ TEST_F(Config, ReadsTheNamedFileOnce) {
   WriteBytes(library.folder / "named.conf", "KovName=edited");
   config.Set("ConfigFilePath", nullptr);
   EXPECT_EQ(Read("KovName"), "named file");
+}
+
+TEST_F(Config, ReadsTheFileOnceForAllThreads) {
+  constexpr int kThreads = 8;
+  WriteBytes(library.folder / "vexoProxy.conf", std::string(100'000, '\n') + "KovName=h");
+  LogCapture log;
+  std::latch start(kThreads);
+  std::vector<std::jthread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&] {
+      start.arrive_and_wait();
+      EXPECT_EQ(Read("KovName"), "h");
+    });
+  }
+  threads.clear();
+  EXPECT_EQ(Occurrences(log.Take(), "Starting reading config file"), 1);
 }
 
 TEST_F(Config, TakesOnlyKnownKeys) {

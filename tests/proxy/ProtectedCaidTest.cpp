@@ -1,5 +1,8 @@
 #include "proxy/ProtectedCaid.h"
 
+#include <thread>
+
+#include "harness/Bytes.h"
 #include "harness/Fakes.h"
 #include "harness/Matchers.h"
 
@@ -25,6 +28,21 @@ TEST(ProtectedCaid, RaisesWhenItCannotBeUnprotected) {
   const ProtectedCaid handle(kCaid);
   const FakeCryptUnprotectData unprotect(Failing(ERROR_INVALID_DATA, FALSE));
   EXPECT_EQ(Raised<AssertException>([&] { handle.GetCaid(); }), "Invalid plainText");
+}
+
+TEST(ProtectedCaid, NeverShowsAHalfWrittenSetOfCounters) {
+  ProtectedCaid handle(kCaid);
+  const std::jthread relay([&](const std::stop_token& stop) {
+    for (std::uint32_t n = 1; !stop.stop_requested(); ++n) {
+      handle.SetLicenseCounters(brel::Buffer(Words({n, n, n, n})));
+    }
+  });
+  for (int seen = 0; seen < 200;) {
+    if (const auto counters = handle.GetLicenseCounters()) {
+      ASSERT_THAT(*counters, testing::Each(counters->front()));
+      ++seen;
+    }
+  }
 }
 
 TEST(ProtectedCaid, ShowsTheLogAtMostEightDigitsOfItsBlock) {

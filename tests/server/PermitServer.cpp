@@ -2,6 +2,7 @@
 
 #include <openssl/ssl.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace standin {
@@ -107,6 +108,14 @@ std::vector<Call> PermitServer::calls() const {
   return calls_;
 }
 
+bool PermitServer::Send(Connection& connection, std::string_view response) const {
+  if (options_.pausePerByte.count() == 0) return connection.Send(response);
+  return std::ranges::all_of(response, [&](char octet) {
+    std::this_thread::sleep_for(options_.pausePerByte);
+    return connection.Send({&octet, 1});
+  });
+}
+
 void PermitServer::Serve(Connection& connection) {
   if ((tls_ && !connection.AcceptTls(tls_.get())) || options_.hangsUpUnread) return;
   const Call call{connection.ReceiveMessage(), connection.PeerAddress()};
@@ -125,7 +134,7 @@ void PermitServer::Serve(Connection& connection) {
   }
   if (response == kStall) {
     for (std::string ignored; connection.Receive(ignored);) continue;
-  } else if (!connection.Send(response)) {
+  } else if (!Send(connection, response)) {
     ++responsesCutShort_;
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -44,6 +45,7 @@ class PermitServer {
     int threads = 1;
     bool remembersCalls = true;
     bool hangsUpUnread = false;
+    std::chrono::milliseconds pausePerByte{0};
   };
 
   explicit PermitServer(Options options);
@@ -66,6 +68,7 @@ class PermitServer {
 
  private:
   void Serve(Connection& connection);
+  bool Send(Connection& connection, std::string_view response) const;
 
   Options options_;
   std::shared_ptr<ssl_ctx_st> tls_;

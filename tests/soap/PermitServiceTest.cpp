@@ -1,16 +1,14 @@
 #include "soap/Xml.h"
 
 #include "server/PermitServer.h"
-#include "soap/permit/PermitService.h"
+#include "soap/permit/GuardedProxy.h"
 
 namespace {
 
 using namespace standin;
 
-class PermitService : public XmlTest<ovsoap::PsServiceSoapProxy> {
+class PermitService : public XmlTest<ovsoap::GuardedProxy> {
  protected:
-  PermitService() { context->fheader = ovsoap::DeclareEnvelopePrefix; }
-
   int Receive(const std::string& http) {
     Feed(http);
     return context->recv_PermitRequest(&response);
@@ -22,7 +20,7 @@ class PermitService : public XmlTest<ovsoap::PsServiceSoapProxy> {
 TEST_F(PermitService, HasTheSameNamespacesInBothTables) {
   const auto rows = StandardRowsAnd({"ns2=" + kServiceUri + "PsServiceSoap", "ns1=" + kServiceUri,
                                      "ns3=" + kServiceUri + "PsServiceSoap12"});
-  EXPECT_EQ(Rows(context->namespaces), rows);
+  EXPECT_EQ(Rows(std::make_unique<ovsoap::PsServiceSoapProxy>()->namespaces), rows);
   EXPECT_EQ(Rows(ovsoap_namespaces), rows);
 }
 
@@ -77,10 +75,13 @@ TEST_F(PermitService, ReadsATypedElementOfAnyNameInADetail) {
   EXPECT_EQ(*static_cast<_ns1__GetConfiguration*>(detail.__object)->client, "c");
 }
 
-TEST_F(PermitService, RefusesAHeaderThatItMustUnderstand) {
-  std::string http = PermitResponse("answer");
-  http.insert(http.find("<s:Body>"), R"(<s:Header><p:New s:mustUnderstand="1"/></s:Header>)");
-  EXPECT_EQ(Receive(http), SOAP_MUSTUNDERSTAND);
+TEST_F(PermitService, SkipsAHeaderUnlessItMustUnderstandIt) {
+  const auto faultWith = [](const std::string& header) {
+    std::string http = FaultResponse("Server", "");
+    return http.insert(http.find("<s:Body>"), "<s:Header>" + header + "</s:Header>");
+  };
+  EXPECT_EQ(Receive(faultWith("<p:New/>")), SOAP_SVR_FAULT);
+  EXPECT_EQ(Receive(faultWith(R"(<p:New s:mustUnderstand="1"/>)")), SOAP_MUSTUNDERSTAND);
 }
 
 }  // namespace

@@ -100,7 +100,9 @@ TEST_F(ConfigFile, KeepsTheOldFileWhenEitherMoveFails) {
 }
 
 TEST_F(ConfigFile, KeepsTheServersKeyOutOfTheLog) {
-  ConfigMgmt config = Load("Rpvk=SECRET\nRPVK=SECRET\nKovName=shown");
+  ConfigMgmt config = Load(
+      "Rpvk=SECRET\nRPVK=SECRET\nKovName=shown\n"
+      "Rpvk: -----BEGIN X-----SECRET==\nRpkv=-----BEGIN X-----SECRET");
   config.SetString("rpvk", "SECRET");
   ASSERT_TRUE(config.Save());
   EXPECT_THAT(log.Take(), AllOf(Not(HasSubstr("SECRET")), HasSubstr("] Rpvk=\n"),
