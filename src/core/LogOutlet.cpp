@@ -26,7 +26,7 @@ void FileLogOutlet::Write(const std::wstring& text) {
 void StreamLogOutlet::Write(const std::wstring& text) {
   const std::wstring line = text + L'\n';
   const ScopedLock lock(mutex_);
-  buffer_ += line;
+  if (buffer_.size() < kCapacity) buffer_ += line;
 }
 
 std::wstring StreamLogOutlet::GetText() const {

@@ -51,9 +51,11 @@ class FileLogOutlet final : public OutletBase<FileLogOutlet> {
   brel::Mutex mutex_;
 };
 
-// Keeps lines in memory.
+// Keeps lines in memory, but not without end: the log file may never be set up.
 class StreamLogOutlet final : public OutletBase<StreamLogOutlet> {
  public:
+  static constexpr std::size_t kCapacity = 1'000'000;
+
   explicit StreamLogOutlet(bool usePrefix = true) : usePrefix_(usePrefix) {}
 
   bool UsePrefix() const override { return usePrefix_; }

@@ -17,7 +17,7 @@ class TextFile {
   [[nodiscard]] bool Open(const std::string& path, Mode mode);
   bool IsOpen() const { return descriptor_ != kClosed; }
 
-  // One system call, so that lines which several processes append do not mix.
+  // False unless all of it was written.
   [[nodiscard]] bool Write(std::string_view text);
 
   // False when written text may not have reached the file.

@@ -1,4 +1,5 @@
 #include <openssl/asn1.h>
+#include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
@@ -26,7 +27,10 @@ EVP_PKEY* ParsePublicKey(const unsigned char* der, long size) {
   }
   const unsigned char* const end = der + length;
   const OpenSslPtr<X509_ALGOR, X509_ALGOR_free> algorithm(d2i_X509_ALGOR(nullptr, &der, length));
-  if (!algorithm || OBJ_obj2nid(algorithm->algorithm) != NID_rsaEncryption) return nullptr;
+  if (!algorithm || OBJ_obj2nid(algorithm->algorithm) != NID_rsaEncryption) {
+    ERR_raise(ERR_LIB_EVP, EVP_R_EXPECTING_AN_RSA_KEY);
+    return nullptr;
+  }
 
   const OpenSslPtr<ASN1_BIT_STRING, ASN1_BIT_STRING_free> bits(
       d2i_ASN1_BIT_STRING(nullptr, &der, static_cast<long>(end - der)));

@@ -75,6 +75,13 @@ TEST(FileLogOutlet, OnAFullDiskRaisesToItsCallerButNotOutOfALogItem) {
   EXPECT_THAT(ReadBytes(folder / "log"), AllOf(Not(HasSubstr("dropped")), HasSubstr("written")));
 }
 
+TEST(StreamLogOutlet, KeepsTheFirstLinesOnceItIsFull) {
+  StreamLogOutlet outlet;
+  outlet.Write(std::wstring(StreamLogOutlet::kCapacity, L'a'));
+  outlet.Write(L"late");
+  EXPECT_TRUE(outlet.GetText().ends_with(L"a\n"));
+}
+
 // The sanitizers are the judges of the races and of the freed outlet.
 TEST(LogSink, OutletsComeAndGoWhileOtherThreadsLog) {
   constexpr std::size_t kSomeLines = 500;

@@ -113,7 +113,28 @@ TEST_F(Exports, RegisterTheLibraryAsTheEventSourcesMessageFile) {
   }
   const HMODULE module = GetModuleHandleW(file);
   const HRSRC table = FindResourceExW(module, MAKEINTRESOURCEW(11), MAKEINTRESOURCEW(1), 0);
-  EXPECT_NE(table, nullptr);
+  ASSERT_NE(table, nullptr);
+  const std::wstring_view texts(static_cast<wchar_t*>(LockResource(LoadResource(module, table))),
+                                SizeofResource(module, table) / sizeof(wchar_t));
+  EXPECT_NE(texts.find(L"%1\r\n"), texts.npos);
+}
+
+TEST_F(Exports, GiveBackTheirThreadLocalSlotsAtUnload) {
+  const auto freeSlots = [] {
+    std::vector<DWORD> slots;
+    for (DWORD slot; (slot = TlsAlloc()) != TLS_OUT_OF_INDEXES;) slots.push_back(slot);
+    for (const DWORD slot : slots) TlsFree(slot);
+    return slots.size();
+  };
+  const auto useAndUnload = [&] {
+    EXPECT_EQ(library.Message(0, nullptr, nullptr, nullptr, nullptr), STATUS_INVALID_PARAM);
+    library.Unload();
+  };
+  useAndUnload();
+  const std::size_t before = freeSlots();
+  library.Load();
+  useAndUnload();
+  EXPECT_EQ(freeSlots(), before);
 }
 
 #endif

@@ -1,7 +1,6 @@
 #include "proxy/LogManager.h"
 
-#include <atomic>
-#include <thread>
+#include <future>
 
 #include "harness/Fakes.h"
 #include "harness/Installed.h"
@@ -113,17 +112,18 @@ TEST_F(LogSetUp, GoesOnWhenTheDiskFillsDuringTheHandOver) {
   EXPECT_EQ(reports, 1);
 }
 
-TEST_F(LogSetUp, NeitherLosesNorDoublesAnotherThreadsLines) {
-  std::atomic<int> logged = 0;
-  std::atomic<bool> done = false;
-  std::thread other([&] {
-    for (; !done; ++logged) LogInfo() << "other thread";
+TEST_F(LogSetUp, NeitherLosesNorDoublesAnotherThreadsLine) {
+  std::future<void> other;
+  const Fake_write midway([&](int file, const void* data, unsigned size) {
+    if (size > 1 && !other.valid()) {
+      other = std::async(std::launch::async, [] { LogInfo() << "other thread"; });
+      other.wait_for(std::chrono::milliseconds(200));
+    }
+    return Fake_write::Real(file, data, size);
   });
-  while (logged < 100) std::this_thread::yield();
   manager.InitializeLogging(&config, /*reload=*/false);
-  done = true;
-  other.join();
-  EXPECT_EQ(Occurrences(Log(), "other thread"), logged);
+  other.get();
+  EXPECT_EQ(Occurrences(Log(), "other thread"), 1);
 }
 
 }  // namespace
