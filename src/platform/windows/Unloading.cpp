@@ -12,6 +12,11 @@
 extern "C" decltype(&TlsAlloc) __real___imp_TlsAlloc;
 extern "C" decltype(&TlsFree) __real___imp_TlsFree;
 
+// Frees the 72 KiB that the C++ library sets aside for exceptions.
+namespace __gnu_cxx {
+void __freeres() noexcept;
+}
+
 namespace {
 
 // The thread library never frees its thread-local slot, and a process has only this many.
@@ -36,6 +41,7 @@ struct Lifetime {
 
   ~Lifetime() {
     OPENSSL_cleanup();
+    __gnu_cxx::__freeres();
     for (DWORD slot = 0; slot < kSlotsInAProcess; ++slot) {
       if (slotIsOurs[slot]) FreeSlot(slot);
     }
