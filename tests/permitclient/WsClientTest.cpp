@@ -108,7 +108,8 @@ TEST_F(WsClient, GivesAnEmptyTextForAnyOtherFailure) {
 }
 
 TEST_F(WsClient, RaisesForADroppedOrStalledConnection) {
-  settings.recvMs = 200;
+  // The TLS handshake must fit into this too.
+  settings.recvMs = 2'000;
   for (const char* certificate : {"", "server"}) {
     for (const std::string& response : {kDrop, kStall, PermitResponse("cut").substr(0, 350)}) {
       StartServer({.certificate = certificate});
