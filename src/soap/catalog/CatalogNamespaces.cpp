@@ -3,7 +3,6 @@
 // The table with which the runtime starts every context: prefix, namespace, and the pattern that
 // input may match instead. During a permit call the permit table is in force, and ns1 to ns3 stand
 // for its namespaces.
-// NOLINTNEXTLINE(modernize-avoid-c-arrays): the runtime declares it
 struct Namespace namespaces[] = {
     {"SOAP-ENV", "http://schemas.xmlsoap.org/soap/envelope/",
      "http://schemas.xmlsoap.org/soap/envelope/", nullptr},

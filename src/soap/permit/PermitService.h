@@ -5,5 +5,4 @@
 #include "ovsoapPsServiceSoapProxy.h"
 
 // The writable twin of the table that a new proxy installs.
-// NOLINTNEXTLINE(modernize-avoid-c-arrays): the generator defines it
 extern struct Namespace ovsoap_namespaces[];
