@@ -43,7 +43,8 @@ install_for_preset() {
   local packages=(cmake ninja-build g++ gsoap googletest libssl-dev openssl tinyproxy-bin
     ca-certificates dpkg-dev)
   case $1 in
-    windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64 make perl) ;;
+    # Without its preloader, Wine now and then fails to start a program.
+    windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64 wine64-preloader make perl) ;;
     asan | tsan) packages+=(clang libclang-rt-14-dev llvm-14) ;;
     lint) packages+=(clang clang-format clang-tidy) ;;
   esac
