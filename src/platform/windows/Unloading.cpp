@@ -1,5 +1,5 @@
 // The libraries that are linked into the DLL expect to live as long as the process. This makes up
-// for that, so that a host can unload the DLL as often as it likes.
+// for that, so that a host can unload the DLL and load it again.
 
 #include "platform/Win32.h"
 

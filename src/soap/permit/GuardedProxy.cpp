@@ -3,7 +3,7 @@
 namespace ovsoap {
 namespace {
 
-// No valid answer reaches 16 KiB, or a tenth of this depth.
+// No valid answer reaches 16 KiB, or comes near this depth.
 constexpr std::size_t kKib = 1024;
 constexpr std::size_t kMaxAnswerBytes = 128 * kKib;
 constexpr std::size_t kMaxAllocatedBytes = 2048 * kKib;
