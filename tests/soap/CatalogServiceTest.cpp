@@ -16,7 +16,7 @@ class CatalogService : public XmlTest<soap> {
     Feed(xml.insert(xml.find_first_of(" >"), declarations));
   }
 
-  // Writes back what was read, without any attribute.
+  // Writes back what was read, without any attribute but xsi:type.
   template <class Message>
   std::string RoundTrip(Message& message, const std::string& xml) {
     FeedElement(xml);
@@ -28,7 +28,8 @@ class CatalogService : public XmlTest<soap> {
       return soap_begin_send(context) || message.soap_put(context, nullptr, "") ||
              soap_end_send(context);
     });
-    return std::regex_replace(written, std::regex(R"( [\w:-]+="[^"]*"|<\?.*\?>|\s)"), "");
+    return std::regex_replace(written,
+                              std::regex(R"( (?!xsi:type)[\w:-]+="[^"]*"|<\?.*\?>|[\r\n])"), "");
   }
 
   template <class Message>
@@ -46,6 +47,21 @@ class CatalogService : public XmlTest<soap> {
 std::string E(const std::string& name, const std::string& content,
               const std::string& prefix = "ns1") {
   return "<" + prefix + ":" + name + ">" + content + "</" + prefix + ":" + name + ">";
+}
+
+// An element whose type is declared in ns1 or ns4.
+std::string Typed(const std::string& type, std::string element) {
+  return element.insert(element.find('>'), " xsi:type=\"" + type + "\"");
+}
+
+// An array's item, which is named after its type.
+std::string Item(const std::string& name, const std::string& content,
+                 const std::string& prefix = "ns1") {
+  return Typed(prefix + ":" + name, E(name, content, prefix));
+}
+
+std::string Status(const std::string& name) {
+  return Typed("ns1:GetMachineCatalogData.ZuvReturnStatus", E("Status", name));
 }
 
 // One element of each name, holding that name.
@@ -67,8 +83,8 @@ TEST_F(CatalogService, OwnsTheDefaultNamespaceTable) {
 
 TEST_F(CatalogService, ReadsAndWritesAFullMachineCatalog) {
   const std::string criteria =
-      E("MachineCatalogCriteria", Texts({"Chipset", "InstalledPermits", "OemID", "Other",
-                                         "PlatformCriteriaName", "Processor"}));
+      Item("MachineCatalogCriteria", Texts({"Chipset", "InstalledPermits", "OemID", "Other",
+                                            "PlatformCriteriaName", "Processor"}));
   const std::string product =
       E("ConfirmationRequired", "true") + E("Expiration", "30") +
       Texts({"FeatureID", "ImageURL", "LongDescription"}) + E("ProductID", "-7") +
@@ -76,13 +92,18 @@ TEST_F(CatalogService, ReadsAndWritesAFullMachineCatalog) {
       Texts({"ShortDescription", "UpgradeType"}) + E("VisibleInInventory", "false");
   const std::string integrator =
       E("BusinessID", "1") + E("SystemID", "2") + Texts({"SystemIntegratorID"});
+  const std::string machine =
+      Typed("ns1:ArrayOfMachineCatalogCriteria", E("Criteria", criteria + criteria)) +
+      Typed("ns1:MachineCatalogProduct", E("Product", product));
+  const std::string result =
+      Typed("ns1:ArrayOfZuvMachineCatalog",
+            E("MachineCatalog", Item("ZuvMachineCatalog", machine))) +
+      Status("IncompatibleKQVersion") +
+      Typed("ns1:ArrayOfZuvSystemIntegrator",
+            E("SystemIntegratorList", Item("ZuvSystemIntegrator", integrator)));
   const std::string xml =
       E("GetMachineCatalogResponse",
-        E("GetMachineCatalogResult",
-          E("MachineCatalog",
-            E("ZuvMachineCatalog", E("Criteria", criteria + criteria) + E("Product", product))) +
-              E("Status", "IncompatibleKQVersion") +
-              E("SystemIntegratorList", E("ZuvSystemIntegrator", integrator))));
+        Typed("ns1:GetMachineCatalogData", E("GetMachineCatalogResult", result)));
 
   _ns1__GetMachineCatalogResponse response;
   EXPECT_EQ(RoundTrip(response, xml), xml);
@@ -111,11 +132,16 @@ TEST_F(CatalogService, ReadsAndWritesTheOtherMessages) {
       E("GetLatestVersionResponse", Texts({"GetLatestVersionResult"}) + E("isUpToDate", "true")));
   ExpectRoundTrip<_ns1__GetConfiguration>(E("GetConfiguration", Texts({"client"})));
   const std::string item =
-      E("ConfigItemForClient", Texts({"Attributes", "Name", "Value"}, "ns4"), "ns4");
+      Item("ConfigItemForClient", Texts({"Attributes", "Name", "Value"}, "ns4"), "ns4");
+  const std::string result =
+      Typed("ns4:ArrayOfConfigItemForClient", E("Configuration", item + item)) +
+      Status("ResponseOk");
   ExpectRoundTrip<_ns1__GetConfigurationResponse>(
       E("GetConfigurationResponse",
-        E("GetConfigurationResult", E("Configuration", item + item) + E("Status", "ResponseOk"))));
+        Typed("ns1:GetConfigurationData", E("GetConfigurationResult", result))));
 }
+
+TEST(FaultDetail, BeginsWithItsLiteralText) { EXPECT_EQ(offsetof(SOAP_ENV__Detail, __any), 0U); }
 
 TEST_F(CatalogService, EachTypeNameGivesItsClass) {
   const struct {
