@@ -4,6 +4,7 @@ set(VEXO_GSOAP_SOURCE_DIR "" CACHE PATH "The folder of stdsoap2.cpp, of soapcpp2
 set(OPENSSL_ROOT_DIR "" CACHE PATH "An OpenSSL 3 for the target; for Windows a static one")
 
 function(vexo_run_script name)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scripts/${name})
   execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/${name} ${ARGN} COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
@@ -14,6 +15,10 @@ if(WIN32)
     set(OPENSSL_ROOT_DIR ${VEXO_DEPS_DIR}/openssl-windows)
     message(STATUS "OpenSSL for Windows: ${OPENSSL_ROOT_DIR} (building it takes about a minute)")
     vexo_run_script(build-openssl ${OPENSSL_ROOT_DIR})
+  endif()
+  if(EXISTS ${OPENSSL_ROOT_DIR}/.unpatched)
+    file(READ ${OPENSSL_ROOT_DIR}/.unpatched warning)
+    message(WARNING "${warning}Before shipping, set OPENSSL_ROOT_DIR to an OpenSSL of your own.")
   endif()
   set(OPENSSL_USE_STATIC_LIBS ON)
   list(APPEND CMAKE_FIND_ROOT_PATH ${OPENSSL_ROOT_DIR})

@@ -51,6 +51,13 @@ install_for_preset() {
   install_packages "${packages[@]}"
 }
 
+# The scripts that make a dependency's folder leave this in its file .recipe, so that a folder of
+# older scripts is not taken for done.
+recipe() { cat "$root"/scripts/{fetch-source,build-openssl} | sha256sum; }
+
+# is_up_to_date FOLDER
+is_up_to_date() { recipe | cmp -s - "$1/.recipe"; }
+
 # build PRESET [TARGET...]
 build() {
   local preset=$1
