@@ -11,6 +11,13 @@
  *            a handle that another call is using, nor unload the library during a call.
  * Pointers   A null pointer gives STATUS_INVALID_PARAM, unless the call says otherwise.
  * Records    Records are packed and little-endian. Texts are UTF-8 and end in a NUL.
+ * Exit       A call that comes after the library's teardown, such as from a static destructor of
+ *            the library that loaded it, touches nothing: it gives STATUS_ERROR,
+ *            ATTRIBUTE_ERROR or the version.
+ *            Windows: the process may exit during a relay. Once it is taking its DLLs down,
+ *            vexoMessage and vexoCaidProtect give STATUS_ERROR even before the teardown.
+ *            Linux: every call works until the teardown, but no relay may run on another thread
+ *            while the process exits.
  *
  * The status names share their prefix with <ntstatus.h>, so include only one of the two in a file.
  */

@@ -93,7 +93,8 @@ void RegisterEventLogSource() {
 }
 
 void ReportExceptionToEventLog(const Exception& exception) {
-  const std::wstring text = L"Exception: " + Utf8ToWide(exception.what());
+  std::wstring text = L"Exception: " + Utf8ToWide(exception.what());
+  CutOffKeyText(text);
   RegisterEventLogSource();
   brel::EventLog(kSourceName, EVENTLOG_ERROR_TYPE).StoreEvent(text);
 }

@@ -6,6 +6,11 @@
 #include "core/LogSink.h"
 #include "core/Text.h"
 
+void CutOffKeyText(std::wstring& line) {
+  const std::size_t key = line.find(L"-----BEGIN");
+  if (key != std::wstring::npos) line.resize(key);
+}
+
 LogItem::LogItem(const char* name) noexcept { *this << name << L": "; }
 
 LogItem::LogItem(LogLevel level, LogSource source) noexcept : level_(level) {
@@ -22,6 +27,7 @@ LogItem::LogItem(LogLevel level, LogSource source) noexcept : level_(level) {
 
 LogItem::~LogItem() {
   try {
+    CutOffKeyText(text_);
     if (!dropped_) LogSink::Instance().Log(text_, level_);
   } catch (...) {
     // A full disk must neither end the host nor cost it a reply that the server has already given.

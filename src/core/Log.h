@@ -21,8 +21,12 @@ struct LogSource {
   const void* object = nullptr;
 };
 
-// One log line, handed to the sink when the item is destroyed. Logging never throws: a line that
-// cannot be built or written is dropped.
+// Ends a line where a PEM text begins. A slip can put the server's key into any configuration value
+// or name, and from there into a path or the text of an exception.
+void CutOffKeyText(std::wstring& line);
+
+// One log line, handed to the sink without any key text when the item is destroyed. Logging never
+// throws: a line that cannot be built or written is dropped.
 //
 // People search logs for the wording of a line, so its spelling is not corrected.
 class LogItem {

@@ -2,23 +2,25 @@
 
 #include <openssl/err.h>
 #include <openssl/pem.h>
+#include <openssl/x509v3.h>
 
 #include <cstdlib>
 
-#include "core/Mutex.h"
 #include "core/TextFile.h"
 
 namespace Vorda::ov {
 namespace {
-
-void FreeBundle(STACK_OF(X509_INFO) * bundle) { sk_X509_INFO_pop_free(bundle, X509_INFO_free); }
-using Bundle = OpenSslPtr<STACK_OF(X509_INFO), FreeBundle>;
 
 Bundle ParseBundle(const BioPtr& reader) {
   // An empty password keeps OpenSSL from asking for one.
   std::string password;
   Bundle bundle(reader ? PEM_X509_INFO_read_bio(reader.get(), nullptr, nullptr, password.data())
                        : nullptr);
+  // OpenSSL would decode the extensions at their first use, when threads already share them.
+  for (int i = 0; i < sk_X509_INFO_num(bundle.get()); ++i) {
+    X509* certificate = sk_X509_INFO_value(bundle.get(), i)->x509;
+    if (certificate) X509_check_purpose(certificate, /*id=*/-1, /*ca=*/0);
+  }
   ERR_clear_error();
   return bundle;
 }
@@ -45,38 +47,37 @@ Bundle ParseDefaultBundle() {
   return ParseBundle(BioPtr(BIO_new_file(chosen ? chosen : X509_get_default_cert_file(), "r")));
 }
 
-class TrustCache {
- public:
-  TrustStore Get(std::string pem) {
-    const ScopedLock lock(mutex_);
-    if (!store_ || pem != pem_) {
-      store_ = Build(pem);
-      pem_ = std::move(pem);
-    }
-    return TrustStore(store_ && X509_STORE_up_ref(store_.get()) ? store_.get() : nullptr);
-  }
-
- private:
-  TrustStore Build(const std::string& pem) const {
-    TrustStore store(X509_STORE_new());
-    if (!store || AddBundle(store.get(), ParseBundle(OpenMemoryReader(pem))) == 0) return nullptr;
-    AddBundle(store.get(), defaultBundle_);
-    return AddDefaultFolder(store.get()) ? std::move(store) : nullptr;
-  }
-
-  brel::Mutex mutex_;
-  Bundle defaultBundle_ = ParseDefaultBundle();
-  std::string pem_;
-  TrustStore store_;
-};
-
 }  // namespace
 
-TrustStore LoadTrustStore(const std::string& caFile) {
+TrustCache& TrustCache::Instance() {
+  static TrustCache cache;
+  return cache;
+}
+
+TrustStore TrustCache::Load(const std::string& caFile) {
   std::optional<std::string> pem = TextFile::ReadAll(caFile);
   if (!pem) return nullptr;
-  static TrustCache cache;
-  return cache.Get(std::move(*pem));
+
+  const ScopedLock lock(mutex_);
+  if (!store_ || *pem != pem_) {
+    store_ = Build(*pem);
+    pem_ = std::move(*pem);
+  }
+  return TrustStore(store_ && X509_STORE_up_ref(store_.get()) ? store_.get() : nullptr);
+}
+
+void TrustCache::Forget() {
+  const ScopedLock lock(mutex_);
+  store_.reset();
+  defaultBundle_.reset();
+}
+
+TrustStore TrustCache::Build(const std::string& pem) {
+  TrustStore store(X509_STORE_new());
+  if (!store || AddBundle(store.get(), ParseBundle(OpenMemoryReader(pem))) == 0) return nullptr;
+  if (!defaultBundle_) defaultBundle_ = ParseDefaultBundle();
+  AddBundle(store.get(), *defaultBundle_);
+  return AddDefaultFolder(store.get()) ? std::move(store) : nullptr;
 }
 
 }  // namespace Vorda::ov

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "core/Url.h"
 #include "permitclient/Exceptions.h"
 #include "permitclient/Tls.h"
+#include "permitclient/TrustStore.h"
 #include "platform/BrokenPipeGuard.h"
 #include "platform/Win32.h"
 #include "soap/permit/GuardedProxy.h"
@@ -37,6 +39,17 @@ constexpr int kDefaultTimeoutMs = 15'000;
 constexpr DWORD kRetryPauseMs = 5'000;
 
 std::string makeStringOrEmpty(const char* const* text) { return text && *text ? *text : ""; }
+
+// A server must neither fill the log nor write lines of its own into it. Only printable ASCII is
+// sure not to be narrowed to a control character.
+std::string ServerTextForLog(std::string_view text) {
+  constexpr std::size_t kMaxLength = 1000;
+
+  std::string line(text.substr(0, kMaxLength));
+  std::ranges::replace_if(
+      line, [](unsigned char c) { return c < ' ' || c > '~'; }, ' ');
+  return line;
+}
 
 void RaiseTransportFailure(int error, int socketError) {
   constexpr int kNameHasNoAddress = 11004;
@@ -176,7 +189,8 @@ WsClientImpl::Outcome WsClientImpl::Try(const Operation& operation, const Timeou
   LogDebug(this) << "Errno: " << outcome.socketError;
   LogDebug(this) << "WsClientImpl:: " << operation.title
                  << " Request failed: WS call returned error " << outcome.error << ": "
-                 << faultString << ":" << outcome.faultDetail;
+                 << ServerTextForLog(faultString + ':' + outcome.faultDetail);
+  if (outcome.error == SOAP_SSL_ERROR) TrustCache::Instance().Forget();
   return outcome;
 }
 

@@ -18,8 +18,8 @@ std::set<vexoConfig*> vexoConfigList;
 
 void LogCall(const vexoConfig* config, const char* key, const char* value) {
   LogItem line = LogInfo();
-  line << kPrepare << "called with config=" << config << ", key=" << WithoutKeyText(key);
-  if (!IsSecretConfigKey(key)) line << ", value=" << WithoutKeyText(value);
+  line << kPrepare << "called with config=" << config << ", key=" << key;
+  if (!IsSecretConfigKey(key)) line << ", value=" << value;
 }
 
 vexoStatus RefuseHandle(const char* reason) {

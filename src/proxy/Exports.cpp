@@ -1,5 +1,7 @@
 #include "core/Log.h"
 #include "crypto/OpenSsl.h"
+#include "permitclient/TrustStore.h"
+#include "platform/Unloading.h"
 #include "proxy/BuildSettings.h"
 #include "proxy/ConfigHandles.h"
 #include "proxy/LogManager.h"
@@ -7,11 +9,13 @@
 #include "proxy/ProtectedCaid.h"
 #include "proxy/Relay.h"
 #include "proxy/StartUp.h"
+#include "support/ResourceLoader.h"
 #include "vexoProxy.h"
 
 namespace {
 
-// How one export words its failures. No exception gets past it.
+// How one export words its failures. No exception gets past it, and after the library's teardown it
+// touches nothing, not even the log.
 template <class Result>
 struct Frame {
   const char* logName = nullptr;
@@ -19,9 +23,18 @@ struct Frame {
   const char* unknownFailure = "Unknown exception occurred. Status: 2";
   Result failure = STATUS_ERROR;
 
-  Result Run(auto work) const noexcept { return StartUp() ? Guard(work) : failure; }
+  Result Run(auto work) const noexcept {
+    return !LibraryIsTornDown() && StartUp() ? Guard(work) : failure;
+  }
+
+  // For work that needs OpenSSL, whose locks a killed thread may hold, or the system's data
+  // protection, whose DLLs an ending process takes down before ours.
+  Result RunUnlessEnding(auto work) const noexcept {
+    return ProcessIsEnding() ? failure : Run(work);
+  }
 
   Result Refuse(const char* reason, Result status = STATUS_INVALID_PARAM) const noexcept {
+    if (LibraryIsTornDown()) return failure;
     LogFailure(reason, ". Status: ", status);
     return status;
   }
@@ -48,12 +61,15 @@ struct Frame {
   }
 };
 
-// Logging starts at load, so that the banner is the first line. A failure must not take the host
-// down; the first export tries again.
+// Logging starts at load, so that the banner is the first line. The rest is made now so that it
+// outlives a host's own static objects, which may still call the exports. A failure must not take
+// the host down; the first use tries again.
 [[maybe_unused]] const bool kLoaded = []() noexcept {
   try {
     LogManager::Instance();
     ProcessLocks::Instance();
+    Vorda::ov::TrustCache::Instance();
+    InitLibraries();
     return true;
   } catch (...) {
     return false;
@@ -66,12 +82,14 @@ vexoVersion vexoGetProxyVersion() {
   constexpr Frame<vexoStatus> kFrame{.prefix = "vexoGetProxyVersion: "};
   constexpr std::uint16_t kRecordFormat = 3;
 
-  kFrame.StartUp();
-  kFrame.Guard([] {
-    InitializeLogging(nullptr, /*reload=*/true);
-    LogInfo("vexoGetProxyVersion") << "Starting";
-    return STATUS_OK;
-  });
+  if (!LibraryIsTornDown()) {
+    kFrame.StartUp();
+    kFrame.Guard([] {
+      InitializeLogging(nullptr, /*reload=*/true);
+      LogInfo("vexoGetProxyVersion") << "Starting";
+      return STATUS_OK;
+    });
+  }
 
   vexoVersion version{kRecordFormat, {}};
   static_assert(kVersionText.size() < sizeof version.text);
@@ -105,7 +123,7 @@ vexoStatus vexoMessage(vexoPlatform platform, ProtectedCaid* caid, vexoMessageBu
       .prefix = "vexoMessage: ",
       .unknownFailure = "Unknown exception occurred. Status: STATUS_ERROR."};
 
-  return kFrame.Run([&]() -> vexoStatus {
+  return kFrame.RunUnlessEnding([&]() -> vexoStatus {
     InitializeLogging(config, /*reload=*/true);
     LogInfo() << "vexoMessage: called with platform=" << platform;
     const OpenSslThreadScope openSslThreadScope;
@@ -119,7 +137,7 @@ vexoStatus vexoCaidProtect(const vexoCaid* caid, ProtectedCaid** protectedCaid) 
       .logName = "vexoCaidProtect",
       .unknownFailure = "An unknown exception occurred while protecting caid"};
 
-  return kFrame.Run([&] {
+  return kFrame.RunUnlessEnding([&] {
     InitializeLogging(nullptr, /*reload=*/true);
     LogInfo() << "vexoCaidProtect: called";
     return vexoCaidProtectInternal(caid, protectedCaid);

@@ -2,7 +2,7 @@
 
 #include "core/Mutex.h"
 
-// Made at load, so that they outlive a host's own static objects, which may still call the exports.
+// Exports.cpp makes them at load.
 struct ProcessLocks {
   static ProcessLocks& Instance() {
     static ProcessLocks locks;

@@ -46,7 +46,7 @@ bool LoadsBackAs(std::string_view written, const std::string& key, const std::st
 }
 
 std::string ForLog(const std::string& key, const std::string& value) {
-  return std::string(WithoutKeyText(key + '=' + (IsSecretConfigKey(key) ? "" : value)));
+  return key + '=' + (IsSecretConfigKey(key) ? "" : value);
 }
 
 bool RemoveIfPresent(const std::string& path) {
@@ -58,10 +58,6 @@ bool RemoveIfPresent(const std::string& path) {
 
 bool IsSecretConfigKey(std::string_view key) {
   return EqualsIgnoringAsciiCase(Trim(key), kRpvkKey);
-}
-
-std::string_view WithoutKeyText(std::string_view text) {
-  return text.substr(0, text.find("-----BEGIN"));
 }
 
 ConfigMgmt::ConfigMgmt(std::string fileName) : configFileName_(std::move(fileName)) {
@@ -88,7 +84,7 @@ void ConfigMgmt::Load() {
     }
     if (line.kind != ConfigFileLine::Kind::Entry) continue;
     if (!entries_.emplace(line.key, line.value).second) {
-      throw Exception() << "Check config file. Key already exist: " << WithoutKeyText(line.key);
+      throw Exception() << "Check config file. Key already exist: " << line.key;
     }
     LogInfo(this) << ForLog(line.key, line.value);
   }
@@ -133,8 +129,7 @@ std::string ConfigMgmt::MergeInto(std::string_view oldText) const {
 
 std::string ConfigMgmt::FormatCheckedLine(const std::string& key, const std::string& value) const {
   std::string line = FormatLine(key, value);
-  if (!LoadsBackAs(line, key, value))
-    throw Exception(kSaveOrigin) << "Could not store " << WithoutKeyText(key);
+  if (!LoadsBackAs(line, key, value)) throw Exception(kSaveOrigin) << "Could not store " << key;
   return line;
 }
 

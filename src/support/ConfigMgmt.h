@@ -11,10 +11,6 @@ inline constexpr const char* kRpvkKey = "Rpvk";
 // In any letter case: a misspelt key is of no use, but its value is as secret.
 bool IsSecretConfigKey(std::string_view key);
 
-// Up to where a PEM text begins, for the log. A slip can put the key anywhere: in "Rpvk: <PEM>" the
-// first "=" is the Base64 padding.
-std::string_view WithoutKeyText(std::string_view text);
-
 // A store bound to a file of `key = value` lines, whose path is UTF-8.
 class ConfigMgmt : public ConfigMemory {
  public:

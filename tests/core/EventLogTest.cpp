@@ -30,6 +30,9 @@ TEST_F(EventLog, ReportsTheTextOfTheExceptionsOwnKind) {
   ReportExceptionToEventLog(LoggerException());
   EXPECT_THAT(reported, ElementsAre(L"Exception: Unable to open log file for writing:"));
   EXPECT_EQ(log.Take(), "Registering event source success\n");
+
+  ReportExceptionToEventLog(Exception("path") << "-----BEGIN X-----SECRET");
+  EXPECT_THAT(reported, ElementsAre(L"Exception: path:"));
 }
 
 TEST_F(EventLog, GivesUpRegisteringAfterThreeAttempts) {

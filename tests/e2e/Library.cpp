@@ -76,6 +76,39 @@ std::string Library::Log() const {
   return ReadBytes(profile / "AppData/Local/Vorda/VEXO Client/vexoProxy.log");
 }
 
+#ifdef _WIN32
+void Library::DivertImport(std::string_view name, std::uintptr_t replacement) {
+  const auto at = [this]<class T>(T*& pointer, std::uintptr_t offset) {
+    pointer = reinterpret_cast<T*>(static_cast<char*>(handle_) + offset);
+  };
+  IMAGE_NT_HEADERS* headers;
+  IMAGE_IMPORT_DESCRIPTOR* module;
+  at(headers, static_cast<DWORD>(static_cast<IMAGE_DOS_HEADER*>(handle_)->e_lfanew));
+  at(module, headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress);
+  for (; module->Name; ++module) {
+    std::uintptr_t *entry, *address;
+    at(entry, module->OriginalFirstThunk);
+    at(address, module->FirstThunk);
+    for (; *entry; ++entry, ++address) {
+      IMAGE_IMPORT_BY_NAME* import;
+      at(import, *entry);
+      if (IMAGE_SNAP_BY_ORDINAL(*entry) || name != import->Name) continue;
+      DWORD before;
+      VirtualProtect(address, sizeof *address, PAGE_READWRITE, &before);
+      *address = replacement;
+      return;
+    }
+  }
+  throw std::runtime_error("not imported: " + std::string(name));
+}
+#endif
+
+void LoadClient(void (*lastWords)()) {
+  void (*sayAtTheEnd)(void (*)()) = nullptr;
+  Bind(Open(CLIENT_FILE), "SayAtTheEnd", sayAtTheEnd);
+  sayAtTheEnd(lastWords);
+}
+
 Settings SettingsFor(int port) {
   return {{"KovName", "https://127.0.0.1"},
           {"KovPortNum", std::to_string(port)},

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "harness/TempFolder.h"
 #include "server/Envelope.h"
@@ -22,6 +23,14 @@ class Library {
 
   std::string Log() const;
 
+#ifdef _WIN32
+  // Sends the DLL's calls of a function that it imports to `replacement`.
+  template <class Function>
+  void Divert(const char* name, Function* replacement) {
+    DivertImport(name, reinterpret_cast<std::uintptr_t>(replacement));
+  }
+#endif
+
   TempFolder folder;
   TempFolder profile;
   std::string path;
@@ -35,8 +44,13 @@ class Library {
   decltype(&vexoGetAttribute) GetAttribute;
 
  private:
+  void DivertImport(std::string_view name, std::uintptr_t replacement);
+
   void* handle_ = nullptr;
 };
+
+// Loads a client that is itself a library. Its static destructor calls `lastWords`.
+void LoadClient(void (*lastWords)());
 
 using Settings = std::map<std::string, std::string>;
 

@@ -64,6 +64,22 @@ TEST_F(Relay, CarriesAMessageThereAndTheReplyBackWithoutLoggingSecrets) {
                     Not(HasSubstr("PRIVATE")), Not(HasSubstr(settings["Rpvk"].substr(100, 20)))));
 }
 
+TEST_F(Relay, LogsNoKeyThatStandsUnderTheWrongName) {
+  const std::string key = "-----BEGIN X-----SECRET";
+  settings["ConnectionAttempts"] = "0";
+  settings["KovName"] = settings["ProxyServer"] = settings["ConfigFilePath"] = key;
+  // A path that is too long comes back in the text of an exception.
+  for (const std::string& path : {key, key + std::string(5'000, 'A')}) {
+    settings["CaCertFilePath"] = path;
+    EXPECT_NE(Send(), STATUS_OK);
+  }
+  settings.clear();
+  WriteBytes(library.folder / "vexoProxy.conf", "ProxyEnable = " + key);
+  EXPECT_EQ(Send(), STATUS_MISSING_CONFIG);
+  EXPECT_THAT(library.Log(), AllOf(Not(HasSubstr("SECRET")), HasSubstr("] KovName=\r\n"),
+                                   HasSubstr("Relative path: \r\n")));
+}
+
 TEST_F(Relay, FindsItsFilesBesideTheLibrary) {
   std::string key = KeyText("rpvk.pub");
   std::erase(key, '\n');
@@ -302,5 +318,65 @@ TEST_F(Relay, WorksAfterTheLibraryIsUnloadedAndLoadedAgain) {
   }
   EXPECT_EQ(Occurrences(library.Log(), "VexoProxy - Version: "), 3);
 }
+
+#ifdef _WIN32
+
+TEST_F(Relay, TrustsTheCasInTheSystemsSslFolder) {
+  SetEnvironment("SSL_CERT_FILE", "");
+  SetEnvironment("SSL_CERT_DIR", "");
+  const std::filesystem::path folder = R"(C:\Program Files\Common Files\SSL)";
+  std::filesystem::create_directories(folder / "certs");
+  WriteBytes(ToUtf8(folder / "cert.pem"), KeyText("default-file-ca.pem"));
+  for (const auto& file : std::filesystem::directory_iterator(KeyPath("default-folder"))) {
+    WriteBytes(ToUtf8(folder / "certs" / file.path().filename()), ReadBytes(ToUtf8(file)));
+  }
+
+  for (const char* certificate : {"default-file-issuer", "default-folder-issuer"}) {
+    PermitServer other({.certificate = certificate});
+    other.AnswerWith({.body = RecordBytes(3, kReply)});
+    settings = SettingsFor(other.port());
+    EXPECT_EQ(Send(), STATUS_OK) << certificate;
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
+TEST_F(Relay, IgnoresAnotherProgramsOpenSslConfiguration) {
+  SetEnvironment("OPENSSL_CONF", ToUtf8(KeyPath("fips-only.cnf")));
+  EXPECT_EQ(Send(), STATUS_OK);
+}
+
+TEST_F(Relay, KeepsNothingForAThreadThatHasEnded) {
+  static std::atomic<long> liveBlocks = 0;
+  static constexpr auto kCount = [](void* block) {
+    if (block) ++liveBlocks;
+    return block;
+  };
+  library.Divert(
+      "malloc", +[](std::size_t size) { return kCount(std::malloc(size)); });
+  library.Divert(
+      "calloc",
+      +[](std::size_t count, std::size_t size) { return kCount(std::calloc(count, size)); });
+  library.Divert(
+      "realloc", +[](void* block, std::size_t size) {
+        return block ? std::realloc(block, size) : kCount(std::malloc(size));
+      });
+  library.Divert(
+      "free", +[](void* block) {
+        if (block) --liveBlocks;
+        std::free(block);
+      });
+  const auto blocksAfterRelays = [&] {
+    for (int i = 0; i < 3; ++i) std::thread([&] { EXPECT_EQ(Send(), STATUS_OK); }).join();
+    DestroyHandles();
+    caid = nullptr;
+    return liveBlocks.load();
+  };
+  const long warm = blocksAfterRelays();
+  ASSERT_GT(warm, 0) << "the count sees nothing";
+  EXPECT_EQ(blocksAfterRelays(), warm);
+}
+
+#endif
 
 }  // namespace

@@ -4,6 +4,8 @@
 namespace {
 
 using namespace standin;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 using Vorda::ov::OVLibException;
 
 const std::string kBusy = FaultResponse("Server", "Server busy");
@@ -132,6 +134,17 @@ TEST_F(WsClient, RaisesWhenNobodyListens) {
   EXPECT_EQ(pauses.size(), 4U);
 }
 
+TEST_F(WsClient, WaitsForAConnectionByTheConnectTimeoutAlone) {
+  const Connection listener = Connection::ListenForOne();
+  const Connection first = Connection::To(listener.LocalPort());
+  settings.port = listener.LocalPort();
+  settings.connectMs = 200;
+  settings.sendMs = settings.recvMs = 90'000;
+  const auto generousLimit = Clock::now() + 60s;
+  EXPECT_THROW(Request(), brel::NetworkException);
+  EXPECT_LT(Clock::now(), generousLimit);
+}
+
 TEST_F(WsClient, NeverTalksToTheHostsStandardStreams) {
   settings.server = "http:///no-host";
   testing::internal::CaptureStdout();
@@ -179,6 +192,23 @@ TEST_F(WsClient, TakesAHostileAnswerForAFailedTry) {
   }
 }
 
+TEST_F(WsClient, KeepsAServersTextShortAndOnItsLine) {
+  const std::string forged = "a\r\n\t\x7F\xC2\x85[ERR] forged" + std::string(50'000, 'Z');
+  for (const std::string& response :
+       {FaultResponse("Server", forged),
+        SoapResponse("<s:Fault><faultstring>" + forged + "</faultstring></s:Fault>", 500),
+        "HTTP/1.1 503 No\r\nContent-Length: 50018\r\n\r\n" + forged}) {
+    server->RespondWith({response});
+    EXPECT_EQ(Request(), "");
+    const std::string text = log.Take();
+    const std::size_t start = text.find("WS call returned error ");
+    const std::string line = text.substr(start, text.find("\nTrying to call WS") - start);
+    ASSERT_LT(line.size(), 1'100U);
+    EXPECT_THAT(line, HasSubstr("[ERR] forgedZZZ"));
+    EXPECT_THAT(line, testing::Each(AllOf(testing::Ge(' '), testing::Le('~'))));
+  }
+}
+
 TEST_F(WsClient, StopsReadingAHugeAnswer) {
   const std::string huge(32 << 20, 'Z');
   for (const std::string& response :
@@ -194,8 +224,42 @@ TEST_F(WsClient, StopsReadingAHugeAnswer) {
 
 TEST_F(WsClient, GivesUpOnAServerThatAnswersAByteAtATime) {
   settings.sendMs = settings.recvMs = 999;
-  StartServer({.pausePerByte = std::chrono::milliseconds(100)});
+  StartServer({.pausePerByte = 100ms});
   ExpectAFailedTry();
+}
+
+TEST_F(WsClient, GivesUpOnAHandshakeThatNeverEnds) {
+  // A client skips this record during a handshake.
+  const std::string helloRequest("\x16\3\3\0\4\0\0\0\0", 9);
+  const std::string headOfLongRecord("\x16\3\3\x40\0", 5);
+  const struct {
+    const char* name;
+    std::string opening, repeated;
+    std::chrono::milliseconds pause;
+    const char* proxyHost = "";
+  } cases[] = {{"drip", "", helloRequest, 20ms},
+               {"flood", "", Repeated(helloRequest, 10'000), 0ms},
+               {"one record", headOfLongRecord, "x", 20ms},
+               {"proxy", "HTTP/1.1 200 OK\r\n\r\n", helloRequest, 20ms, "127.0.0.1"}};
+  settings.sendMs = settings.recvMs = 999;
+  for (const auto& peer : cases) {
+    const auto generousLimit = Clock::now() + 30s;
+    const auto keepSending = [&](Connection& client) {
+      std::string ignored;
+      if (!client.Receive(ignored) || !client.Send(peer.opening)) return;
+      do {
+        std::this_thread::sleep_for(peer.pause);
+      } while (Clock::now() < generousLimit && client.Send(peer.repeated));
+    };
+    StartServer({.certificate = "server", .impostor = keepSending});
+    settings.proxyHost = peer.proxyHost;
+    settings.proxyPort = server->port();
+    pauses.clear();
+    EXPECT_THROW(Request(), brel::NetworkException) << peer.name;
+    EXPECT_LT(Clock::now(), generousLimit) << peer.name;
+    EXPECT_THAT(pauses, ElementsAre(5000)) << peer.name;
+    server->Stop();
+  }
 }
 
 TEST_F(WsClient, SurvivesAPeerThatHangsUpWhileItWrites) {
@@ -214,7 +278,8 @@ TEST_F(WsClient, SurvivesAPeerThatHangsUpWhileItWrites) {
 }
 
 TEST_F(WsClient, TrustsTheCaFileAndTheDefaultLocations) {
-  for (const char* certificate : {"server", "default-file-issuer", "default-folder-issuer"}) {
+  for (const char* certificate : {"common-name-alone", "with-intermediate", "server",
+                                  "default-file-issuer", "default-folder-issuer"}) {
     StartServer({.certificate = certificate});
     EXPECT_EQ(Request(), "answer") << certificate;
   }
@@ -223,7 +288,9 @@ TEST_F(WsClient, TrustsTheCaFileAndTheDefaultLocations) {
 }
 
 TEST_F(WsClient, SendsNothingToAServerThatItCannotTrust) {
-  for (const char* certificate : {"other-issuer", "wrong-host", "look-alike", "expired"}) {
+  for (const char* certificate :
+       {"other-issuer", "wrong-host", "look-alike", "expired", "common-name-overruled",
+        "with-own-root", "with-expired-intermediate"}) {
     StartServer({.certificate = certificate});
     EXPECT_EQ(RequestFailure<brel::NetworkException>(), kUntrusted) << certificate;
     settings.server = "HTTPS://127.0.0.1";

@@ -64,13 +64,17 @@ sockaddr_in AddressOf(auto query, std::intptr_t socket) {
   return address;
 }
 
+std::intptr_t ListenOnLoopback(int backlog) {
+  const std::intptr_t socket = OpenOnLoopback(bind, 0);
+  listen(Native(socket), backlog);
+  return socket;
+}
+
 }  // namespace
 
-Connection Connection::Listen() {
-  const std::intptr_t socket = OpenOnLoopback(bind, 0);
-  listen(Native(socket), SOMAXCONN);
-  return Connection(socket);
-}
+Connection Connection::Listen() { return Connection(ListenOnLoopback(SOMAXCONN)); }
+
+Connection Connection::ListenForOne() { return Connection(ListenOnLoopback(0)); }
 
 Connection Connection::To(std::uint16_t port) { return Connection(OpenOnLoopback(connect, port)); }
 

@@ -14,6 +14,8 @@ class Connection {
  public:
   // On a free port.
   static Connection Listen();
+  // The same, but it leaves every client after the first waiting to connect.
+  static Connection ListenForOne();
   static Connection To(std::uint16_t port);
 
   ~Connection();

@@ -117,6 +117,7 @@ bool PermitServer::Send(Connection& connection, std::string_view response) const
 }
 
 void PermitServer::Serve(Connection& connection) {
+  if (options_.impostor) return options_.impostor(connection);
   if ((tls_ && !connection.AcceptTls(tls_.get())) || options_.hangsUpUnread) return;
   const Call call{connection.ReceiveMessage(), connection.PeerAddress()};
   if (call.text.empty()) return;

@@ -46,6 +46,7 @@ class PermitServer {
     bool remembersCalls = true;
     bool hangsUpUnread = false;
     std::chrono::milliseconds pausePerByte{0};
+    std::function<void(Connection&)> impostor = {};  // gets each connection in the server's place
   };
 
   explicit PermitServer(Options options);

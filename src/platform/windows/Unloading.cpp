@@ -1,5 +1,7 @@
 // The libraries that are linked into the DLL expect to live as long as the process. This makes up
-// for that, so that a host can unload the DLL and load it again.
+// for that, so that a host can unload the DLL and load it again, or exit in the middle of a relay.
+
+#include "platform/Unloading.h"
 
 #include "platform/Win32.h"
 
@@ -8,9 +10,11 @@
 #include <array>
 #include <atomic>
 
-// The linker's --wrap sends the DLL's calls of these two functions through this file.
+// The linker's --wrap sends the DLL's calls of these three functions through this file. With the
+// last, the C runtime destroys the DLL's static objects.
 extern "C" decltype(&TlsAlloc) __real___imp_TlsAlloc;
 extern "C" decltype(&TlsFree) __real___imp_TlsFree;
+extern "C" int __real__execute_onexit_table(void* table);
 
 // Frees the 72 KiB that the C++ library sets aside for exceptions.
 namespace __gnu_cxx {
@@ -34,10 +38,18 @@ BOOL WINAPI FreeSlot(DWORD slot) {
   return __real___imp_TlsFree(slot);
 }
 
+constinit std::atomic<bool> tornDown = false;
+
+// Looked up, since ntdll's import library would also supply its own versions of C functions.
+const auto isShutdownInProgress = reinterpret_cast<BOOLEAN(NTAPI*)()>(reinterpret_cast<void (*)()>(
+    GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlDllShutdownInProgress")));
+
 struct Lifetime {
   // OpenSSL would register its clean-up with the process's C runtime, which would call it at exit,
-  // long after the DLL has gone.
-  Lifetime() noexcept { OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr); }
+  // long after the DLL has gone. And any openssl.cnf is meant for another program's OpenSSL.
+  Lifetime() noexcept {
+    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT | OPENSSL_INIT_NO_LOAD_CONFIG, nullptr);
+  }
 
   ~Lifetime() {
     OPENSSL_cleanup();
@@ -52,6 +64,17 @@ struct Lifetime {
 [[gnu::init_priority(101)]] const Lifetime lifetime;
 
 }  // namespace
+
+bool LibraryIsTornDown() noexcept { return tornDown; }
+
+bool ProcessIsEnding() noexcept { return isShutdownInProgress && isShutdownInProgress(); }
+
+// A destructor could wait for ever for a killed thread's lock, and the system frees everything
+// anyway.
+extern "C" int __wrap__execute_onexit_table(void* table) {
+  tornDown = true;
+  return ProcessIsEnding() ? 0 : __real__execute_onexit_table(table);
+}
 
 extern "C" {
 constinit decltype(&TlsAlloc) __wrap___imp_TlsAlloc = AllocateSlot;
