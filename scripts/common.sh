@@ -41,7 +41,7 @@ install_packages() {
 # Installs what building the given CMake preset and running its programs takes.
 install_for_preset() {
   local packages=(cmake ninja-build g++ gsoap googletest libssl-dev openssl tinyproxy-bin
-    ca-certificates dpkg-dev)
+    ca-certificates dpkg-dev patch)
   case $1 in
     # Without its preloader, Wine now and then fails to start a program.
     windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64 wine64-preloader make perl) ;;
