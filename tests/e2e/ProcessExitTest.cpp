@@ -19,6 +19,20 @@ class ProcessExit : public HostFixture {
  protected:
   ProcessExit() { host = this; }
 
+#ifdef _WIN32
+  // Here a host makes a fixture of its own, and never removes its folders.
+  static void SetUpTestSuite() {
+    const auto scratch =
+        std::filesystem::temp_directory_path() / std::to_string(GetCurrentProcessId());
+    std::filesystem::create_directory(scratch);
+    SetEnvironment("TMP", ToUtf8(scratch));
+  }
+  static void TearDownTestSuite() {
+    std::error_code ignored;
+    std::filesystem::remove_all(ToPath(std::getenv("TMP")), ignored);
+  }
+#endif
+
   void MakeHandles() {
     config = Configure(SettingsFor(OutsideServerPort()));
     caid = Protect(kCaid);

@@ -324,6 +324,7 @@ TEST_F(Relay, WorksAfterTheLibraryIsUnloadedAndLoadedAgain) {
 TEST_F(Relay, TrustsTheCasInTheSystemsSslFolder) {
   SetEnvironment("SSL_CERT_FILE", "");
   SetEnvironment("SSL_CERT_DIR", "");
+  // Drive C: is the Wine prefix in the build folder.
   const std::filesystem::path folder = R"(C:\Program Files\Common Files\SSL)";
   std::filesystem::create_directories(folder / "certs");
   WriteBytes(ToUtf8(folder / "cert.pem"), KeyText("default-file-ca.pem"));

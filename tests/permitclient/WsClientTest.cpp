@@ -27,7 +27,7 @@ class WsClient : public ClientFixture {
     StartServer();
   }
 
-  // Whether that ends in an exception depends on where the runtime's parser was cut off.
+  // Whether that ends in an exception depends on where gSOAP's parser was cut off.
   void ExpectAFailedTry() {
     pauses.clear();
     try {
@@ -94,6 +94,7 @@ TEST_F(WsClient, OnlyTheLastTryDecides) {
 TEST_F(WsClient, GivesAnEmptyTextForAnyOtherFailure) {
   for (const std::string& response :
        {FaultResponse("Client", "Server busy"), FaultResponse("Server", "Server broken"),
+        FaultResponse("Server", "Server\tbusy"),
         FaultResponse(
             "Server",
             "<p:ServiceFault><p:ErrorMessage>Server busy</p:ErrorMessage></p:ServiceFault>"),
@@ -101,12 +102,12 @@ TEST_F(WsClient, GivesAnEmptyTextForAnyOtherFailure) {
     server->RespondWith({response});
     EXPECT_EQ(Request(), "") << response;
   }
-  EXPECT_EQ(pauses.size(), 5U);
+  EXPECT_EQ(pauses.size(), 6U);
 
   settings.attempts = 0;
   EXPECT_EQ(Request(), "");
   EXPECT_EQ(CheckHealth(), 1);
-  EXPECT_EQ(server->calls().size(), 5U);
+  EXPECT_EQ(server->calls().size(), 6U);
 }
 
 TEST_F(WsClient, RaisesForADroppedOrStalledConnection) {
@@ -124,7 +125,7 @@ TEST_F(WsClient, RaisesForADroppedOrStalledConnection) {
 
 TEST_F(WsClient, RaisesWhenNobodyListens) {
   settings.port = 1;
-  // On Windows the runtime does not see a refusal, and waits for its time-out.
+  // On Windows gSOAP does not see a refusal, and waits for its time-out.
   settings.connectMs = 200;
   settings.attempts = 2;
   EXPECT_EQ(
