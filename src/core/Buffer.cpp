@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "core/Secret.h"
+
 bool HexEncodedToByteArray(const std::string& hex, std::uint8_t* output, std::uint32_t outputSize) {
   if (!output) throw AssertException("HexEncodedToByteArray: output buffer cannot be null");
   if (hex.size() % 2 != 0) {
@@ -35,7 +37,9 @@ Buffer& Buffer::operator=(const Buffer& other) {
 }
 
 Buffer& Buffer::operator=(Buffer&& other) noexcept {
-  Buffer(std::move(other)).swap(*this);
+  Buffer old(std::move(other));
+  old.swap(*this);
+  Wipe(old.data(), old.size());
   return *this;
 }
 

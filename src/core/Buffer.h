@@ -31,7 +31,8 @@ class BufferWriterException : public ExceptionStream<BufferWriterException, Exce
   using ExceptionStream<BufferWriterException, Exception>::ExceptionStream;
 };
 
-// An owned block of bytes. Copies are deep.
+// An owned block of bytes. Copies are deep. Assignment wipes the block that it replaces, since
+// the buffer may be a SecretBuffer.
 class Buffer {
  public:
   Buffer() = default;

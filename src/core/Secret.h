@@ -28,7 +28,6 @@ struct Secret {
   T value{};
 };
 
-// Fill it once: assigning through the base class would free the old block unwiped.
 class SecretBuffer final : public brel::Buffer {
  public:
   SecretBuffer() = default;

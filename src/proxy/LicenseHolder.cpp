@@ -7,8 +7,8 @@
 #include "support/SysException.h"
 
 void WipeBuffer(brel::Buffer& buffer) noexcept {
-  Wipe(buffer.data(), buffer.size(), 0xFE);
-  buffer = {};
+  brel::Buffer taken(std::move(buffer));
+  Wipe(taken.data(), taken.size(), 0xFE);
 }
 
 namespace brel {

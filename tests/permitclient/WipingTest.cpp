@@ -51,4 +51,16 @@ TEST(Wiping, LeavesNoSecretInAFreedBlockOnAnyPath) {
   EXPECT_FALSE(Holds(freed, ToBytes(key.substr(31 + 64 * 10, 32))));
 }
 
+TEST(Wiping, ReachesASecretThatIsAssignedOverThroughItsBaseClass) {
+  const Bytes secret = ToBytes("a secret identifier");
+  const brel::Buffer other(ToBytes("no secret"));
+  const std::string freed = FreedDuring([&] {
+    SecretBuffer copiedOver(secret), movedOver(secret);
+    static_cast<brel::Buffer&>(copiedOver) = other;
+    static_cast<brel::Buffer&>(movedOver) = brel::Buffer(other);
+  });
+  EXPECT_GE(freed.size(), 2 * secret.size()) << "the watch sees nothing";
+  EXPECT_FALSE(Holds(freed, secret));
+}
+
 }  // namespace
