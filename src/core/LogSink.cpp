@@ -59,7 +59,7 @@ void LogSink::RemoveAllOutlets() noexcept {
     const ScopedLock lock(mutex_);
     outlets_.clear();
   } catch (...) {
-    // The mutex was abandoned: the exiting host has killed the other threads.
+    // The mutex was abandoned: the host has killed a thread that held it.
     outlets_.clear();
   }
 }

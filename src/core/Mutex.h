@@ -22,8 +22,8 @@ class Waitable {
   virtual WaitResult Release() = 0;
 };
 
-// Recursive. Unlike std::mutex it cannot hang the unloading of the library when the exiting host
-// has killed a thread that held it.
+// Recursive. Unlike std::mutex it cannot hang a call when the exiting host has killed a thread that
+// held it.
 class Mutex final : public Waitable {
  public:
   Mutex();

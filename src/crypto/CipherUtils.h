@@ -20,6 +20,8 @@ class CipherUtils {
   static constexpr std::uint32_t kSha256Size = 32;
   static constexpr std::uint32_t kMaxRsaPlainSize = 8192;
 
+  // The next two are defined in RsaKeyText.cpp.
+
   // Breaks a key that was given on one line, as configuration values are, into PEM lines.
   static bool normalizePem(std::string& pem, std::string_view beginMarker,
                            std::string_view endMarker);

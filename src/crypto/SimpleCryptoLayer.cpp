@@ -73,7 +73,7 @@ CryptoResult Hash(const ICryptoLayer* layer, const char* failure, auto digest,
               length);
 }
 
-[[noreturn]] void Refuse(const char* what) {
+[[noreturn]] void RaiseUnsupported(const char* what) {
   throw Exception(std::string("SimpleCryptoLayer::") + what) << "Not supported";
 }
 
@@ -197,26 +197,36 @@ CryptoResult SimpleCryptoLayer::verifyECDSA(int keyId, Reader& data, Reader& sig
   return Singleton<ICryptoProvider>::getInstance()->verifyECDSA(key, data, signature);
 }
 
-CryptoResult SimpleCryptoLayer::signEnum(Reader&, Writer&) { Refuse(" signing enum failure"); }
-CryptoResult SimpleCryptoLayer::sign(Reader&, Writer&) { Refuse(" signing failure"); }
-CryptoResult SimpleCryptoLayer::sign256(Reader&, Writer&) { Refuse(" signing256 failure"); }
-CryptoResult SimpleCryptoLayer::signVlb(Reader&, Writer&) { Refuse(" signingVlb failure"); }
-CryptoResult SimpleCryptoLayer::decryptRSA(Reader&, Writer&) { Refuse(" RSA decryption failure"); }
-CryptoResult SimpleCryptoLayer::getPublicKeyParams(Writer&) {
-  Refuse(" getPublicKeyParams failure");
+CryptoResult SimpleCryptoLayer::signEnum(Reader&, Writer&) {
+  RaiseUnsupported(" signing enum failure");
 }
-void SimpleCryptoLayer::asyncSign(Reader&) { Refuse(" asynchronous signing failure:"); }
+CryptoResult SimpleCryptoLayer::sign(Reader&, Writer&) { RaiseUnsupported(" signing failure"); }
+CryptoResult SimpleCryptoLayer::sign256(Reader&, Writer&) {
+  RaiseUnsupported(" signing256 failure");
+}
+CryptoResult SimpleCryptoLayer::signVlb(Reader&, Writer&) {
+  RaiseUnsupported(" signingVlb failure");
+}
+CryptoResult SimpleCryptoLayer::decryptRSA(Reader&, Writer&) {
+  RaiseUnsupported(" RSA decryption failure");
+}
+CryptoResult SimpleCryptoLayer::getPublicKeyParams(Writer&) {
+  RaiseUnsupported(" getPublicKeyParams failure");
+}
+void SimpleCryptoLayer::asyncSign(Reader&) { RaiseUnsupported(" asynchronous signing failure:"); }
 void SimpleCryptoLayer::asyncSign256(Reader& data) { asyncSign(data); }
-void SimpleCryptoLayer::asyncSignVlb(Reader&) { Refuse(" asynchronous VLB signing failure:"); }
+void SimpleCryptoLayer::asyncSignVlb(Reader&) {
+  RaiseUnsupported(" asynchronous VLB signing failure:");
+}
 void SimpleCryptoLayer::asyncDecryptRSA(Reader&) {
-  Refuse("asynchronous RSA decryption failure: ");
+  RaiseUnsupported("asynchronous RSA decryption failure: ");
 }
 void SimpleCryptoLayer::asyncGenerateRandom(std::uint32_t) {
-  Refuse("asynchronous random number generation failure: ");
+  RaiseUnsupported("asynchronous random number generation failure: ");
 }
-void SimpleCryptoLayer::asyncSignECDSA(Reader&) { Refuse(" async signing ECDSA: "); }
+void SimpleCryptoLayer::asyncSignECDSA(Reader&) { RaiseUnsupported(" async signing ECDSA: "); }
 void SimpleCryptoLayer::asyncVerifyECDSA(int, Reader&, Reader&) {
-  Refuse(" asynchronous ECDSA verification failure:");
+  RaiseUnsupported(" asynchronous ECDSA verification failure:");
 }
 
 }  // namespace Vorda::common

@@ -59,6 +59,7 @@ class SimpleCryptoLayer : public ICryptoLayer {
   void asyncVerifyECDSA(int keyId, Reader& data, Reader& signature) override;
 
   // OpenSSL's thread locking, which the constructor sets up and the destructor takes down.
+  // Defined in SslLocking.cpp.
   static void prepareSSL();
   static void cleanupSSL() noexcept;
   static void sslLockingCallback(int mode, int number, const char* file, int line);

@@ -27,6 +27,7 @@ class ScpClient {
 };
 
 // The codec of the secure channel. It decodes the answer to the request that it encoded last.
+// ScpRequest.cpp defines the encoding, and ScpResponse.cpp the decoding.
 class ScScpClient final : public ScpClient {
  public:
   // The results of decoding that are the codec's own. Any other is the answer's status.

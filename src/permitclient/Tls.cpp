@@ -20,7 +20,7 @@ bool BearsName(X509* certificate, const char* host) {
   return byAddress == 1 || X509_check_host(certificate, host, 0, flags, nullptr) == 1;
 }
 
-// The runtime checks the host name too, but reads a "-" in the certificate as a wildcard: the owner
+// gSOAP checks the host name too, but reads a "-" in the certificate as a wildcard: the owner
 // of permit-vorda.example would pass for permit.vorda.example.
 int VerifyCertificate(int verified, X509_STORE_CTX* chain) {
   if (!verified || X509_STORE_CTX_get_error_depth(chain) != 0) return verified;
@@ -57,10 +57,15 @@ void StartDeadline(const SSL* connection, int event, int /*result*/) {
 
 }  // namespace
 
-void InitializeTlsLibrary() { [[maybe_unused]] static const bool done = (soap_ssl_init(), true); }
+void InitializeTlsLibrary() {
+  [[maybe_unused]] static const bool done = [] {
+    soap_ssl_init();
+    return true;
+  }();
+}
 
 void SetUpTls(soap& context, const std::string& caFile) {
-  // The trust store holds the CA file and the defaults, so the runtime is asked to load neither.
+  // The trust store holds the CA file and the defaults, so gSOAP is asked to load neither.
   constexpr auto kFlags = SOAP_SSL_REQUIRE_SERVER_AUTHENTICATION | SOAP_SSL_NO_DEFAULT_CA_PATH;
 
   const TrustStore trust = TrustCache::Instance().Load(caFile);

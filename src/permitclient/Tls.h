@@ -12,8 +12,8 @@ inline constexpr const char* kDefaultCaFile = "cacert.pem";
 void InitializeTlsLibrary();
 
 // Makes the context accept only a server whose certificate is current, bears its name, and comes
-// from a CA in `caFile` or in OpenSSL's default locations. The handshake may take the context's
-// transfer_timeout, like a message. Raises brel::ClientSSLException.
+// from a CA in `caFile` or in OpenSSL's default locations. The handshake is held to the
+// context's transfer_timeout, like a message. Raises brel::ClientSSLException.
 void SetUpTls(soap& context, const std::string& caFile);
 
 }  // namespace Vorda::ov

@@ -40,6 +40,11 @@ constexpr DWORD kRetryPauseMs = 5'000;
 
 std::string makeStringOrEmpty(const char* const* text) { return text && *text ? *text : ""; }
 
+int WholeSeconds(int gsoapTimeout) {
+  const int microseconds = -gsoapTimeout;
+  return microseconds / 1'000'000;
+}
+
 // A server must neither fill the log nor write lines of its own into it. Only printable ASCII is
 // sure not to be narrowed to a control character.
 std::string ServerTextForLog(std::string_view text) {
@@ -151,15 +156,14 @@ WsClientImpl::Timeouts WsClientImpl::ConvertTimeouts(const Operation& operation)
 }
 
 void WsClientImpl::Configure(Proxy& proxy, const Timeouts& timeouts) const {
-  constexpr int kOneSecond = -1'000'000;
-
   proxy.connect_timeout = timeouts.connect;
   proxy.send_timeout = timeouts.send;
   proxy.recv_timeout = timeouts.recv;
   proxy.accept_timeout = timeouts.accept;
   // Those hold for each wait, which a server could renew for ever with a byte at a time. This one
   // holds for a whole message, and works only in seconds.
-  proxy.transfer_timeout = 1 + 2 * (std::min(timeouts.send, timeouts.recv) / kOneSecond);
+  const int longestWait = std::max(WholeSeconds(timeouts.send), WholeSeconds(timeouts.recv));
+  proxy.transfer_timeout = 2 * longestWait + 1;
 
   proxy.soap_endpoint = endpoint_.c_str();
   if (!settings_.proxyHost.empty()) proxy.proxy_host = settings_.proxyHost.c_str();

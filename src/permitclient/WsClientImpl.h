@@ -13,7 +13,7 @@ class GuardedProxy;
 
 namespace brel::utils {
 
-// The runtime's form of a time-out: negative microseconds, of at most 30 minutes.
+// gSOAP's form of a time-out: negative microseconds, of at most 30 minutes.
 int msTimeoutToGsoapTimeout(int ms, int defaultMs);
 
 }  // namespace brel::utils
@@ -44,7 +44,7 @@ class WsClientImpl final : public IWsClient {
 
  private:
   using Proxy = ovsoap::GuardedProxy;
-  // Returns the runtime's result.
+  // Returns gSOAP's result.
   using Exchange = std::function<int(Proxy&)>;
 
   struct Operation {
@@ -53,7 +53,7 @@ class WsClientImpl final : public IWsClient {
     const char* title;
   };
 
-  // In the runtime's form.
+  // In gSOAP's form.
   struct Timeouts {
     int connect, send, recv, accept;
   };

@@ -95,7 +95,7 @@ bool Config::GetString(const std::string& key, std::string& out,
   return (GetValue(key, out) || TakeDefault(out, def)) && IsAllowed(out, allowed);
 }
 
-void Config::FreeString(std::string* text) const { std::unique_ptr<std::string>(text).reset(); }
+void Config::FreeString(std::string* text) const { delete text; }
 
 bool Config::GetValue(const std::string& key, std::string& out) const {
   if (const auto value = values_.find(key); value != values_.end()) {

@@ -75,7 +75,7 @@ vexoStatus vexoConfigDestroyInternal(vexoConfig* config) {
     LogError() << kDestroy << "invalid vexoConfig object. Status: STATUS_ERROR.";
     return STATUS_ERROR;
   }
-  std::unique_ptr<vexoConfig>(config).reset();
+  delete config;
   LogInfo() << kDestroy << "vexoConfig object deleted successfully. Status: STATUS_OK.";
   return STATUS_OK;
 }

@@ -51,7 +51,7 @@ Protocol ReadCommand(const brel::Buffer& message, CommandSet known) {
   return Protocol::UNKNOWN;
 }
 
-[[noreturn]] void Reject(const char* reason) {
+[[noreturn]] void RaiseUnreadable(const char* reason) {
   LogItem(LogLevel::Error) << reason;
   throw Exception(reason);
 }
@@ -101,7 +101,7 @@ std::uint32_t MessageUtils::GetCommandFromMessage(const brel::Buffer& message) {
 
   LogItem(LogLevel::Debug) << "MessageUtils::GetCommandFromMessage called.";
   if (message.size() < sizeof(QRN_VLR_HEADER_T)) {
-    Reject("Buffer is incorrect can not read QRN_VLR_HEADER_T");
+    RaiseUnreadable("Buffer is incorrect can not read QRN_VLR_HEADER_T");
   }
   const brel::BufferReader reader(message);
   const auto* vlr = reader.Cast<QRN_VLR_HEADER_T>();
@@ -111,7 +111,7 @@ std::uint32_t MessageUtils::GetCommandFromMessage(const brel::Buffer& message) {
     throw Exception("QRN_VLR_HEADER_T.ID is incorrect");
   }
   if (message.size() < vlr->Length)
-    Reject("Can not read QRN_MESSAGE_HEADER_T - buffer is too small.");
+    RaiseUnreadable("Can not read QRN_MESSAGE_HEADER_T - buffer is too small.");
   return reader.Cast<QRN_MESSAGE_HEADER_T>()->command;
 }
 

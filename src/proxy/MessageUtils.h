@@ -70,7 +70,7 @@ class MessageUtils {
   static std::uint32_t GetCommandFromMessage(const brel::Buffer& message);
 
   // Decodes the answer and maps its status. The buffers are of use only after STATUS_OK, and
-  // `error` is written only for an error of the web service.
+  // `error` is written only for an error of the web service. Defined in StatusMapping.cpp.
   static vexoStatus extractVexoMessage(const Vorda::ov::ScScpClient& scpClient,
                                        Vorda::Protocol requestType, const std::string& encodedRsp,
                                        brel::Buffer& message, brel::Buffer& appPayload,

@@ -53,7 +53,7 @@ vexoStatus vexoCaidProtectInternal(const vexoCaid* caid, ProtectedCaid** protect
 
 vexoStatus vexoCaidDestroyInternal(ProtectedCaid* protectedCaid) {
   LogInfo() << "vexoCaidDestroyInternal: called.";
-  std::unique_ptr<ProtectedCaid>(protectedCaid).reset();
+  delete protectedCaid;
   return STATUS_OK;
 }
 

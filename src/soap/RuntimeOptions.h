@@ -21,7 +21,7 @@ struct SoapMemoryBudget {
 
 void* AllocateForSoapContext(const soap* context, std::size_t size);
 
-// The runtime follows null pointers after some failed allocations, so a failure raises instead.
+// gSOAP follows null pointers after some failed allocations, so a failure raises instead.
 // The context is then good only for its destructor.
 #define SOAP_NOTHROW
 #define SOAP_MALLOC(context, size) AllocateForSoapContext(context, size)

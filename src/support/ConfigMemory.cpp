@@ -5,7 +5,7 @@
 
 namespace {
 
-[[noreturn]] void Refuse(int line) {
+[[noreturn]] void RaiseUnsupported(int line) {
   throw Exception(FailureLocation("support/ConfigMemory", line)) << "Not supported.";
 }
 
@@ -59,11 +59,11 @@ bool ConfigMemory::SetString(std::string key, std::string value) {
   }
 }
 
-bool ConfigMemory::NotSupported() { Refuse(96); }
+bool ConfigMemory::NotSupported() { RaiseUnsupported(96); }
 
-bool ConfigMemory::Save() { Refuse(88); }
+bool ConfigMemory::Save() { RaiseUnsupported(88); }
 
-void ConfigMemory::Load() { Refuse(80); }
+void ConfigMemory::Load() { RaiseUnsupported(80); }
 
 bool ConfigMemory::Find(const std::string& key, std::string& value) const {
   const auto entry = entries_.find(key);

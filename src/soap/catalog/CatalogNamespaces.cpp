@@ -1,6 +1,6 @@
 #include "soap/catalog/CatalogService.h"
 
-// The table with which the runtime starts every context: prefix, namespace, and the pattern that
+// The table with which gSOAP starts every context: prefix, namespace, and the pattern that
 // input may match instead. During a permit call the permit table is in force, and ns1 to ns3 stand
 // for its namespaces.
 struct Namespace namespaces[] = {

@@ -9,7 +9,7 @@ constexpr std::size_t kMaxAnswerBytes = 128 * kKib;
 constexpr std::size_t kMaxAllocatedBytes = 2048 * kKib;
 constexpr unsigned kMaxXmlDepth = 64;
 
-// Runs before the body of each answer. The runtime rewrites a fault code such as "soap:Server" to
+// Runs before the body of each answer. gSOAP rewrites a fault code such as "soap:Server" to
 // the table's prefix, then looks that prefix up among those that the message declares. Without this
 // it would know only the faults of a server that says "SOAP-ENV".
 int DeclareEnvelopePrefix(soap* context) {
@@ -21,7 +21,7 @@ int DeclareEnvelopePrefix(soap* context) {
 }  // namespace
 
 GuardedProxy::GuardedProxy() : memory_{kMaxAllocatedBytes} {
-  // The runtime would leak its copy of the old table if it could not copy the new one.
+  // gSOAP would leak its copy of the old table if it could not copy the new one.
   soap_free_temp(this);
   soap_set_namespaces(this, ovsoap_namespaces);
   fheader = DeclareEnvelopePrefix;
@@ -34,7 +34,7 @@ GuardedProxy::GuardedProxy() : memory_{kMaxAllocatedBytes} {
   // Literal messages have no id and href, and a fault's are followed even when they are unresolved.
   soap_set_imode(this, SOAP_XML_TREE);
 
-  // Given an endpoint without a host, the runtime would talk to the host's standard streams.
+  // Given an endpoint without a host, gSOAP would talk to the host's standard streams.
   sendfd = recvfd = -1;
 }
 

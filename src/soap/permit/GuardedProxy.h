@@ -6,7 +6,7 @@
 
 namespace ovsoap {
 
-// A proxy that a hostile server cannot turn against the host: the runtime's own limits would let it
+// A proxy that a hostile server cannot turn against the host: gSOAP's own limits would let it
 // overflow the stack, fill the memory, or leave dangling pointers in a fault. Good for one
 // exchange, which raises SoapMemoryBudget::Exceeded when an answer asks for too much memory.
 class GuardedProxy final : public PsServiceSoapProxy {
