@@ -70,3 +70,9 @@ void Floor::Relay(const Bytes& message) const {
   const Bytes answer = FromBase64(response.substr(start, response.find('<', start) - start));
   Require(answer.size() > 16 && Decrypt(secrets, answer).front() == 3);
 }
+
+std::string Floor::KeyExchange() const {
+  Connection connection = Connection::To(port_);
+  Require(connection.ConnectTls(tls_.get(), "127.0.0.1"));
+  return connection.KeyExchange();
+}

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "server/Envelope.h"
 
@@ -16,6 +17,9 @@ class Floor {
 
   // The RSA block, a fresh verified TLS connection, one exchange and the AES pass.
   void Relay(const standin::Bytes& message) const;
+
+  // Neither this client nor the library chooses one, so it is the same for both.
+  std::string KeyExchange() const;
 
  private:
   std::uint16_t port_;

@@ -90,7 +90,7 @@ void MeasureGrowth(const char* how, auto relay) {
     relayMs += cpuMs([&] { host.Relay(); });
     floorMs += cpuMs([&] { floor.Relay(kMessage); });
   }
-  std::printf("CPU per HTTPS relay: %.2f ms, floor %.2f ms, ratio %.2f (goal: at most 1.5)\n",
+  std::printf("CPU per HTTPS relay: %.2f ms, floor %.2f ms, ratio %.2f\n",
               relayMs / (kRounds * kBatch), floorMs / (kRounds * kBatch), relayMs / floorMs);
 }
 
@@ -119,9 +119,11 @@ double RelaysPerSecond(const Host& host, int threadCount) {
 int main() {
   const int port = OutsideServerPort();
   const Host host(port);
+  const Floor floor(static_cast<std::uint16_t>(port));
+  std::printf("key exchange: %s\n", floor.KeyExchange().c_str());
   // Under Wine, times would be Wine's own.
 #ifndef _WIN32
-  MeasureCpu(host, Floor(static_cast<std::uint16_t>(port)));
+  MeasureCpu(host, floor);
   MeasureScaling(host);
 #endif
   MeasureGrowth("on one thread", [&] { host.Relay(); });

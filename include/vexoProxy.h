@@ -3,7 +3,8 @@
  * These rules hold for every call.
  *
  * File name  The DLL finds its folder by its name. Unless that is vexoProxy.dll, calls fail.
- * Failures   Nothing is thrown. A call that fails returns a status, and the log says why.
+ * Failures   Nothing is thrown. A call that fails returns a status, and the log says why. When
+ *            there is no log, see "No log, and every call gives 2" in docs/configuration.md.
  * Ownership  A handle is the caller's from the call that makes it to the call that destroys it.
  *            The library keeps no other pointer that it is given.
  * Threads    Calls run on the caller's thread, and any number may run at once. Relays may share
@@ -37,8 +38,8 @@ enum {
   /* The configuration key is not a known one. */
   STATUS_UNKNOWN_PARAM = 1,
   /* Any failure without a status of its own, such as a malformed vexoProxy.conf, an "https://"
-   * server without a CA file, an unusable Rpvk or identifier, a malformed answer, or a server
-   * error. */
+   * server without a CA file, an unusable Rpvk or identifier, a message that is too long, or an
+   * answer whose envelope is malformed or holds an error status. */
   STATUS_ERROR = 2,
   /* A null pointer, a message longer than its buffer, or a handle that is not the library's. */
   STATUS_INVALID_PARAM = 3,
@@ -46,7 +47,8 @@ enum {
   STATUS_MISSING_CONFIG = 4,
   /* The server is busy; try again later. */
   STATUS_SERVER_BUSY = 7,
-  /* The server could not be reached or trusted, or gave no answer. */
+  /* No envelope came back: the server could not be reached or trusted, or it sent an HTTP error, a
+   * SOAP fault other than "busy", a page that is not SOAP, or an empty result. */
   STATUS_NETWORK_ERROR = 8,
   /* The server could not finish recording an installed permit; send the message again later. */
   STATUS_PENDING_TRANSACTION = 9,
@@ -81,7 +83,8 @@ enum { LICENSE_COUNTER_0 = 0, LICENSE_COUNTER_1 = 1, LICENSE_COUNTER_2 = 2, LICE
 
 /* What vexoGetAttribute returns in place of a counter. */
 enum {
-  /* No answer has brought counters, or the last application record was too short for them. */
+  /* No answer has brought counters, or an application record of 1 to 15 bytes has cleared them.
+   * An empty record, like none at all, leaves them as they were. */
   LICENSE_COUNTERS_ARE_NOT_AVAILABLE = -1,
   /* A null handle, or an unknown attribute of a handle that has counters. */
   ATTRIBUTE_INVALID_PARAM = -2,
@@ -144,6 +147,8 @@ vexoStatus vexoConfigDestroy(vexoConfig* config);
 /* Relays one client message and replaces it with the firmware's reply.
  * Blocks for up to ConnectionAttempts tries, with five seconds' pause after each failed one.
  * On failure the buffer is unchanged.
+ * A message may have 8,099 bytes, or 8,103 with a 16-byte identifier. A payload that is sent takes
+ * its size and 8 bytes off that.
  * `payload` and `config` may be null; without `config`, vexoProxy.conf is used.
  * Both handles are trusted: they must be live ones of this library. */
 vexoStatus vexoMessage(vexoPlatform platform, ProtectedCaid* caid, vexoMessageBuffer* message,

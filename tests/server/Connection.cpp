@@ -107,6 +107,10 @@ bool Connection::ConnectTls(SSL_CTX* context, const char* host) {
   return SSL_set1_host(StartTls(context), host) == 1 && SSL_connect(tls_) == 1;
 }
 
+std::string Connection::KeyExchange() const {
+  return SSL_group_to_name(tls_, static_cast<int>(SSL_get_negotiated_group(tls_)));
+}
+
 bool Connection::Send(std::string_view data) {
   while (!data.empty()) {
     const std::size_t size = std::min<std::size_t>(data.size(), 65536);

@@ -28,6 +28,8 @@ class Connection {
 
   bool AcceptTls(ssl_ctx_st* context);
   bool ConnectTls(ssl_ctx_st* context, const char* host);
+  // The name of the group that the handshake has agreed on.
+  std::string KeyExchange() const;
 
   bool Send(std::string_view data);
   // Appends what has come. False once the peer has closed.
