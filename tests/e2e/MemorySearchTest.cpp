@@ -5,12 +5,12 @@
 #endif
 
 #include <fstream>
-#include <latch>
 #include <random>
 #include <span>
 #include <thread>
 
 #include "e2e/HostFixture.h"
+#include "harness/Latch.h"
 
 namespace {
 
@@ -86,12 +86,12 @@ class Aftermath {
   explicit Aftermath(const std::function<void()>& call)
       : thread_([this, call] {
           CallFromDeepInTheStack(call);
-          called_.count_down();
-          searched_.wait();
+          called_.CountDown();
+          searched_.Wait();
         }) {
-    called_.wait();
+    called_.Wait();
   }
-  ~Aftermath() { searched_.count_down(); }
+  ~Aftermath() { searched_.CountDown(); }
 
  private:
   [[gnu::noinline]] static void CallFromDeepInTheStack(const std::function<void()>& call) {
@@ -100,7 +100,7 @@ class Aftermath {
     roomForWaiting[0] = 1;
   }
 
-  std::latch called_{1}, searched_{1};
+  Latch called_{1}, searched_{1};
   std::jthread thread_;
 };
 

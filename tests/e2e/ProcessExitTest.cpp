@@ -6,10 +6,10 @@
 #endif
 
 #include <cstdio>
-#include <latch>
 #include <thread>
 
 #include "e2e/HostFixture.h"
+#include "harness/Latch.h"
 
 namespace {
 
@@ -93,9 +93,9 @@ TEST_F(ProcessExit, ServesAClientThatEndsBeforeTheLibrary) {
 #ifdef _WIN32
 
 TEST_F(ProcessExit, TakesNoLockThatAKilledRelayMayHold) {
-  static std::latch parked(1);
+  static Latch parked(1);
   const auto park = +[] {
-    parked.count_down();
+    parked.CountDown();
     Sleep(INFINITE);
   };
   const auto fail = +[] { TerminateProcess(GetCurrentProcess(), 99); };
@@ -104,7 +104,7 @@ TEST_F(ProcessExit, TakesNoLockThatAKilledRelayMayHold) {
     const vexoStatus status = Relay();
     library.Divert("ReleaseSRWLockExclusive", park);
     std::thread([this] { Relay(); }).detach();
-    parked.wait();
+    parked.Wait();
     // That thread holds one lock, but it could have been any.
     for (const char* wait :
          {"AcquireSRWLockExclusive", "AcquireSRWLockShared", "WaitForSingleObject"}) {

@@ -1,8 +1,8 @@
-#include <latch>
 #include <thread>
 
 #include "e2e/HostFixture.h"
 #include "harness/IgnoredLeaks.h"
+#include "harness/Latch.h"
 
 namespace {
 
@@ -259,13 +259,13 @@ TEST_F(Relay, GivesEachOf64ThreadsItsOwnReply) {
   // Written only now, so that the relays race to read it into the shared handle.
   WriteBytes(library.folder / "vexoProxy.conf", "MessageTimeout = 120");
 
-  std::latch start(kThreads);
+  Latch start(kThreads);
   std::vector<std::jthread> threads;
   for (std::uint32_t id = 0; id < kThreads; ++id) {
     threads.emplace_back([&, id] {
       const Bytes sent = ClientMessage(kPermitInstalled, Words({id}));
       MessageBuffer message(sent, 200);
-      start.arrive_and_wait();
+      start.ArriveAndWait();
       EXPECT_EQ(library.Message(platform, caid, message.get(), nullptr, config), STATUS_OK);
       EXPECT_EQ(message.content(), sent + kReply);
       EXPECT_EQ(library.GetAttribute(caid, LICENSE_COUNTER_3), 4);
@@ -278,14 +278,14 @@ TEST_F(Relay, GivesEachOf64ThreadsItsOwnReply) {
 
 TEST_F(Relay, SetsItselfUpOnceUnder64FirstCalls) {
   constexpr int kThreads = 64;
-  std::latch start(kThreads);
+  Latch start(kThreads);
   std::vector<std::jthread> threads;
   for (int id = 0; id < kThreads; ++id) {
     threads.emplace_back([&] {
       const vexoCaid record = MakeCaid(2, 20, kIdentifier);
       vexoConfig* config = nullptr;
       ProtectedCaid* own = nullptr;
-      start.arrive_and_wait();
+      start.ArriveAndWait();
       EXPECT_EQ(library.ConfigPrepare(&config, "KovName", "h"), STATUS_OK);
       EXPECT_EQ(library.CaidProtect(&record, &own), STATUS_OK);
       EXPECT_EQ(library.CaidDestroy(own), STATUS_OK);
@@ -300,20 +300,20 @@ TEST_F(Relay, SetsItselfUpOnceUnder64FirstCalls) {
 TEST_F(Relay, WorksAfterTheLibraryIsUnloadedAndLoadedAgain) {
   for (int round = 0; round < 3; ++round) {
     // A thread that has used the library outlives it.
-    std::latch used(1), unloaded(1);
+    Latch used(1), unloaded(1);
     const std::jthread survivor([&] {
       {
         const IgnoredLeaks neverFreedServices;
         EXPECT_EQ(Send(), STATUS_OK);
       }
-      used.count_down();
-      unloaded.wait();
+      used.CountDown();
+      unloaded.Wait();
     });
-    used.wait();
+    used.Wait();
     DestroyHandles();
     caid = nullptr;
     EXPECT_TRUE(library.Unload());
-    unloaded.count_down();
+    unloaded.CountDown();
     library.Load();
   }
   EXPECT_EQ(Occurrences(library.Log(), "VexoProxy - Version: "), 3);

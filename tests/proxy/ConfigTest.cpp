@@ -1,9 +1,9 @@
 #include "proxy/Config.h"
 
-#include <latch>
 #include <thread>
 
 #include "harness/Installed.h"
+#include "harness/Latch.h"
 #include "harness/LogCapture.h"
 #include "harness/Matchers.h"
 #include "proxy/ConfigClient.h"
@@ -51,11 +51,11 @@ TEST_F(Config, ReadsTheFileOnceForAllThreads) {
   constexpr int kThreads = 8;
   WriteBytes(library.folder / "vexoProxy.conf", std::string(100'000, '\n') + "KovName=h");
   LogCapture log;
-  std::latch start(kThreads);
+  Latch start(kThreads);
   std::vector<std::jthread> threads;
   for (int i = 0; i < kThreads; ++i) {
     threads.emplace_back([&] {
-      start.arrive_and_wait();
+      start.ArriveAndWait();
       EXPECT_EQ(Read("KovName"), "h");
     });
   }
